@@ -17,10 +17,18 @@ namespace {
 // Two shortcuts give the same bits and the same flags as the digit loop, and are taken only under
 // the control words for which that holds.
 //
-// Integer digits: while R stays below 2^53, every step ((R*10) + b) - 48 and its rounding to 64
-// bits are exact under 53- or 64-bit precision and any rounding, so R can be accumulated as an
-// integer. With 24-bit precision the steps round, and the loop does them one by one.
-constexpr uint64_t kExactIntegerLimit = (uint64_t{1} << 53) / 10 - 1;
+// Integer digits: the step ((R*10) + b) - 48 forms R*10 + b, up to 57 above the next R, before
+// it subtracts. While that intermediate stays within 2^53 every operation of the step and its
+// rounding to 64 bits are exact under 53- or 64-bit precision and any rounding, so R can be
+// accumulated as an integer. A digit is taken this way only while R <= kExactIntegerLimit; the
+// first R that fails is 900719925474094, whose step with the digit 9 forms 9007199254740997, which
+// has no 53-bit significand. With 24-bit precision the steps round, and the loop does them one by
+// one.
+constexpr uint64_t kTwoTo53 = uint64_t{1} << 53;
+constexpr uint64_t kExactIntegerLimit = (kTwoTo53 - '9') / 10;
+static_assert(kExactIntegerLimit == 900719925474093);
+static_assert(kExactIntegerLimit * 10 + '9' <= kTwoTo53);
+static_assert((kExactIntegerLimit + 1) * 10 + '9' > kTwoTo53);
 
 bool IntegerShortcutHolds(uint16_t control_word) {
     return (control_word & x87::cw::kPrecisionMask) >= 0x0200;  // 53- or 64-bit precision

@@ -83,7 +83,10 @@ Extended InternalRateOfReturn(Extended Guess, const double* cash_flows, int32_t 
         TSplitPoly p = detail::SplitPolyValue(cash_flows, high, Exp(t));
         if (p.PosPart <= p.NegPart) err::RaiseArgumentError("InternalRateOfReturn");
         if (p.NegPart >= 0 || p.PosPart <= 0) return -1;
-        Extended step = Ln(-p.NegPart / p.PosPart) / (p.NegSlope / p.NegPart - p.PosSlope / p.PosPart);
+        // The step divides by both parts; its flags belong after the two tests above.
+        Extended neg_part = x87::Barrier(p.NegPart);
+        Extended pos_part = x87::Barrier(p.PosPart);
+        Extended step = Ln(-neg_part / pos_part) / (p.NegSlope / neg_part - p.PosSlope / pos_part);
         t = t - step;
         if (detail::NegligibleStep(step, t)) return Exp(-t) - 1;
     }

@@ -279,16 +279,23 @@ Extended Poly(Extended x, const double* coefficients, int32_t high) {
     return r;
 }
 
+// The new state is stored before the draw is turned into a float, and read back from memory for
+// it: a condition that faults later in the draw, or later in RandG, finds the draw consumed,
+// however the optimiser would otherwise have kept the state in a register.
 Extended UniformRandom() {
-    RandomState = RandomState * kMultiplier + 1u;
-    return static_cast<Extended>(RandomState) * kTwoToMinus32;
+    volatile uint32_t& state = RandomState;
+    state = state * kMultiplier + 1u;
+    uint32_t drawn = state;
+    return static_cast<Extended>(drawn) * kTwoToMinus32;
 }
 
 Extended RandG(Extended mean, Extended std_dev) {
     Extended u1, s;
     do {
-        u1 = 2.0L * UniformRandom() - 1.0L;
-        Extended u2 = 2.0L * UniformRandom() - 1.0L;
+        // Settled: a draw that faults (2U - 1 is inexact below 64-bit precision) does so before
+        // the next draw advances the state.
+        u1 = x87::Settled(2.0L * UniformRandom() - 1.0L);
+        Extended u2 = x87::Settled(2.0L * UniformRandom() - 1.0L);
         s = u1 * u1 + u2 * u2;
     } while (s >= 1.0L);
     return ((x87::fsqrt((Ln(s) * -2.0L) / s) * u1) * std_dev) + mean;

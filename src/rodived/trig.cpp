@@ -22,14 +22,6 @@ constexpr Extended kArcTanhPole = x87::FromBits(0x7FFE, 0xECB12AED7F5875E1);  //
 constexpr Extended kLargeArgument = x87::FromBits(0x4020, 0x9502F90000000000);  // 1e10
 static_assert(kLargeArgument == 10000000000.0L);
 
-// FSINCOS and FPTAN reduce only arguments below 2^63 in magnitude.
-constexpr Extended kReductionLimit = x87::FromBits(0x403E, 0x8000000000000000);  // 2^63
-static_assert(kReductionLimit == 9223372036854775808.0L);
-
-// Beyond the reduction limit the unit would leave x on the stack and set C2 without any
-// condition; the explicit test signals invalid operation instead, under the caller's masks.
-bool OutsideReduction(Extended x) { return x87::fabs(x) >= kReductionLimit; }
-
 // ln 2 from 2.0 through the kernel's logarithm at each call (not FLDLN2 alone), then ln x.
 Extended LargeArgumentLog(Extended x) {
     Extended ln2 = Ln(2.0L);
@@ -44,23 +36,17 @@ Extended RadToGrad(Extended x) { return x * kRadiansToGrads; }
 Extended CycleToRad(Extended x) { return x * kOneCycle; }
 Extended RadToCycle(Extended x) { return x / kOneCycle; }
 
+// Arguments of 2^63 or more in magnitude, which the unit cannot reduce, signal invalid operation
+// inside the x87 wrappers.
 void SinCos(Extended x, Extended& sine, Extended& cosine) {
-    if (OutsideReduction(x)) {
-        sine = cosine = x87::SignalInvalid();
-        return;
-    }
     x87::SineCosine r = x87::fsincos(x);
     sine = r.sine;
     cosine = r.cosine;
 }
 
-Extended Tan(Extended x) {
-    if (OutsideReduction(x)) return x87::SignalInvalid();
-    return x87::fptan(x).tangent;
-}
+Extended Tan(Extended x) { return x87::fptan(x).tangent; }
 
 Extended CoTan(Extended x) {
-    if (OutsideReduction(x)) return x87::SignalInvalid();
     x87::PartialTangent r = x87::fptan(x);
     return r.one / r.tangent;
 }

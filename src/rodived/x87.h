@@ -24,7 +24,9 @@ namespace detail {
 struct __attribute__((packed)) ExtendedBits {
     uint64_t significand;  // explicit integer bit in bit 63
     uint16_t sign_exponent;
-    uint16_t padding[(sizeof(Extended) - 10) / 2];
+    // The format's unused bytes hold indeterminate bits; only a byte array may carry those
+    // through a bit_cast.
+    unsigned char padding[sizeof(Extended) - 10];
 };
 static_assert(sizeof(ExtendedBits) == sizeof(Extended), "long double must be the x87 extended format");
 }  // namespace detail
@@ -98,28 +100,49 @@ inline Extracted fxtract(Extended x) {
     return r;
 }
 
-// fsincos: x -> cos(x), sin(x). Callers reject |x| >= 2^63 first: the unit leaves such an
-// argument unreduced on the stack and pushes nothing.
+// Beyond 2^63 in magnitude FSINCOS and FPTAN leave the argument unreduced on the stack, push
+// nothing and only set C2. The wrappers below test C2 and then replace the argument by the
+// invalid-operation default (the square root of -1, signalled under the caller's masks), so the
+// register stack always ends as declared and such an argument never passes for a result.
+#define FUNCPLUG_X87_IF_UNREDUCED_SIGNAL_INVALID \
+    "fnstsw %%ax\n\t"                          \
+    "testb $4, %%ah\n\t" /* C2 */              \
+    "jz 1f\n\t"                                \
+    "fstp %%st(0)\n\t"                         \
+    "fld1\n\t"                                 \
+    "fchs\n\t"                                 \
+    "fsqrt\n\t"                                \
+    "fld %%st(0)\n"                             \
+    "1:"
+
+// fsincos: x -> cos(x), sin(x); out of range: invalid operation, NaN, NaN.
 struct SineCosine {
     Extended sine;
     Extended cosine;
 };
 inline SineCosine fsincos(Extended x) {
     SineCosine r;
-    asm volatile("fsincos" : "=t"(r.cosine), "=u"(r.sine) : "0"(x));
+    asm volatile("fsincos\n\t" FUNCPLUG_X87_IF_UNREDUCED_SIGNAL_INVALID
+                 : "=t"(r.cosine), "=u"(r.sine)
+                 : "0"(x)
+                 : "ax", "cc");
     return r;
 }
 
-// fptan: x -> 1.0, tan(x). Same argument limit as fsincos.
+// fptan: x -> 1.0, tan(x); out of range: invalid operation, NaN, NaN.
 struct PartialTangent {
     Extended tangent;
     Extended one;  // the 1.0 the instruction pushes above the tangent
 };
 inline PartialTangent fptan(Extended x) {
     PartialTangent r;
-    asm volatile("fptan" : "=t"(r.one), "=u"(r.tangent) : "0"(x));
+    asm volatile("fptan\n\t" FUNCPLUG_X87_IF_UNREDUCED_SIGNAL_INVALID
+                 : "=t"(r.one), "=u"(r.tangent)
+                 : "0"(x)
+                 : "ax", "cc");
     return r;
 }
+#undef FUNCPLUG_X87_IF_UNREDUCED_SIGNAL_INVALID
 
 // fpatan: x, y -> atan2(y, x), the quadrant taken from both signs.
 inline Extended fpatan(Extended y, Extended x) {
@@ -171,12 +194,21 @@ inline double StoreDouble(Extended x) {
 // x rounded to a 64-bit float and widened back (exact) to extended.
 inline Extended RoundToDouble(Extended x) { return StoreDouble(x); }
 
-// Signals the invalid-operation condition under the control word in force and yields its default
-// NaN (the square root of -1).
-inline Extended SignalInvalid() {
-    Extended r;
-    asm volatile("fld1\n\tfchs\n\tfsqrt\n\tfwait" : "=t"(r));
-    return r;
+// ---- barriers -----------------------------------------------------------------------------------
+
+// x, taken by the compiler as changed at this point: whatever is computed from the result stays
+// behind this point in program order (behind the test that guards it, say), whatever the
+// compiler assumes about floating-point traps.
+inline Extended Barrier(Extended x) {
+    asm volatile("" : "+t"(x));
+    return x;
+}
+
+// x, with any condition its computation flagged surfaced here by an fwait: a fault lands before
+// anything that follows, a store to memory included.
+inline Extended Settled(Extended x) {
+    asm volatile("fwait" : "+t"(x) : : "memory");
+    return x;
 }
 
 // ---- control and status words -------------------------------------------------------------------
@@ -212,8 +244,23 @@ inline uint16_t fnstsw() {
 }
 // fnclex: clears the exception flags without waiting.
 inline void fnclex() { asm volatile("fnclex" ::: "memory"); }
-// fninit: resets the unit (control word 0x037F, empty stack, flags clear).
-inline void fninit() { asm volatile("fninit" ::: "memory"); }
+// fninit: resets the unit (control word 0x037F, empty stack, flags clear). Every register is
+// emptied, so the compiler may keep no value on the stack across it.
+inline void fninit() {
+    asm volatile("fninit" ::: "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
+}
+
+// The tag word: two bits a register, 11 for an empty one, so 0xFFFF when the register stack is
+// empty, as it must be between calls. FNSTENV masks every condition after storing, so the same
+// environment is loaded back at once.
+inline uint16_t TagWord() {
+    struct {
+        uint32_t control, status, tag, rest[4];
+    } environment;
+    asm volatile("fnstenv %0\n\tfldenv %0" : "=m"(environment) : : "memory");
+    return static_cast<uint16_t>(environment.tag);
+}
+inline bool RegisterStackEmpty() { return TagWord() == 0xFFFF; }
 // fwait: surfaces any pending unmasked condition.
 inline void fwait() { asm volatile("fwait" ::: "memory"); }
 
@@ -243,7 +290,7 @@ inline int64_t TruncateToInt64(Extended x) {
     uint16_t temporary = TowardZeroWord(caller);
     int64_t r;
     asm volatile("fldcw %[temporary]\n\tfistpll %[r]\n\tfldcw %[caller]\n\tfwait"
-                 : [r] "=m"(r)
+                 : [r] "=&m"(r)
                  : "t"(x), [temporary] "m"(temporary), [caller] "m"(caller)
                  : "st");
     return r;

@@ -58,6 +58,39 @@ std::string RandomNumberText(std::mt19937_64& random) {
     return text;
 }
 
+// Bits and flags of the parse of `text` under `word`, by the parser and by the plain loop.
+struct Parsed {
+    double value;
+    uint16_t flags;
+};
+template <typename Parse>
+Parsed ParseUnder(uint16_t word, const std::string& text, Parse parse) {
+    uint16_t saved = x87::fnstcw();
+    x87::fldcw(word);
+    x87::fnclex();
+    double value = parse(text);
+    uint16_t flags = x87::fnstsw() & 0x3F;
+    x87::fnclex();
+    x87::fldcw(saved);
+    return {value, flags};
+}
+
+// Every integer across the end of the exact integer shortcut (2^53 = 9007199254740992), under
+// 53-bit precision (where the digit step's intermediate R*10 + b rounds first) and 64-bit.
+TEST(ParseShortcutTest, IntegersAcrossTwoTo53MatchTheDigitLoop) {
+    const uint16_t words[] = {0x027F, 0x0A7F, 0x127F, 0x137F};
+    for (uint16_t word : words) {
+        for (uint64_t n = 9007199254740930; n <= 9007199254741000; ++n) {
+            for (const std::string& text : {std::to_string(n), "-" + std::to_string(n)}) {
+                Parsed expected = ParseUnder(word, text, DigitByDigit);
+                Parsed actual = ParseUnder(word, text, numtext::TextToFloat);
+                ASSERT_EQ(0, std::memcmp(&expected.value, &actual.value, sizeof(double))) << "cw " << std::hex << word << ' ' << text;
+                ASSERT_EQ(expected.flags, actual.flags) << "cw " << std::hex << word << ' ' << text;
+            }
+        }
+    }
+}
+
 TEST(ParseShortcutTest, SameBitsAndFlagsAsTheDigitLoopUnderEveryControl) {
     const uint16_t words[] = {0x137F, 0x127F, 0x027F, 0x007F, 0x177F, 0x1B7F, 0x1F7F, 0x0F7F, 0x037F};
     uint16_t saved = x87::fnstcw();
