@@ -11,6 +11,13 @@ cmake --preset native > /dev/null
 cmake --build --preset native -j"$jobs"
 ctest --test-dir build/native --output-on-failure -j"$jobs"
 
+echo "== Clang"
+# The same library, host and tests built with Clang: the corpus must answer line for line as
+# with GCC.
+CC=clang CXX=clang++ cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build build/clang -j"$jobs"
+ctest --test-dir build/clang --output-on-failure -j"$jobs"
+
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUNCPLUG_SANITIZE=ON > /dev/null
 cmake --build build/sanitize -j"$jobs"

@@ -1,7 +1,6 @@
 #include "err/exception.h"
 
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -20,8 +19,9 @@ static_assert(offsetof(Exception, DestroyNotifyContext) ==
 static_assert(sizeof(Exception) == sizeof(funcplug::ExceptionLayout));
 
 namespace {
+// Out of memory cannot wait for memory: its object is built in place here. The host ends every
+// object through its destructor, so it is built afresh at every hand-out.
 alignas(Exception) unsigned char reserve_storage[sizeof(Exception)];
-Exception* reserve_object = nullptr;
 }  // namespace
 
 Exception::~Exception() {
@@ -30,12 +30,11 @@ Exception::~Exception() {
 }
 
 void Exception::operator delete(void* object) {
-    if (object != reserve_storage) std::free(object);
+    if (object != reserve_storage) platform::Release(object);
 }
 
 Exception* Exception::ReserveOutOfMemory() {
-    if (reserve_object == nullptr) reserve_object = new (reserve_storage) Exception(kind::kOutOfMemory, "Out of memory");
-    return reserve_object;
+    return new (reserve_storage) Exception(kind::kOutOfMemory, "Out of memory");
 }
 
 Exception* Exception::Create(uint8_t kind, const char* message) {

@@ -133,10 +133,8 @@ void InstallHooks() {
 void RemoveHooks() { Hooks = {}; }
 
 void RunError(uint8_t index, const void* error_address) {
-    if (Hooks.ErrorProc != nullptr) {
-        Hooks.ErrorProc(index, error_address);
-        __builtin_unreachable();
-    }
+    // The hook raises and does not come back; should one ever return, the error still ends here.
+    if (Hooks.ErrorProc != nullptr) Hooks.ErrorProc(index, error_address);
     const uintptr_t arguments[] = {index, Argument(error_address)};
     char text[platform::kFormatBufferSize];
     platform::FormatText(text, "Runtime error %d at %p", arguments, 2);
@@ -145,10 +143,7 @@ void RunError(uint8_t index, const void* error_address) {
 }
 
 void Assert(const char* message, const char* file, int32_t line, const void* caller) {
-    if (Hooks.AssertErrorProc != nullptr) {
-        Hooks.AssertErrorProc(message, file, line, caller);
-        __builtin_unreachable();
-    }
+    if (Hooks.AssertErrorProc != nullptr) Hooks.AssertErrorProc(message, file, line, caller);
     RunError(runtime_error::kAssertionFailed, caller);
 }
 

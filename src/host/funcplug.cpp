@@ -201,6 +201,11 @@ Call CallExport(const Plugin& plugin, const std::string& name, const std::string
         call.result = "control word changed from " + Hex(control_word, 4) + " to " + Hex(call.raised.control_word, 4);
         return call;
     }
+    if (call.raised.outcome != host::Outcome::kFault && call.raised.tag_word != 0xFFFF) {
+        call.status = Call::kError;
+        call.result = name + " left values on the x87 register stack (tag word " + Hex(call.raised.tag_word, 4) + ")";
+        return call;
+    }
     if (call.raised.outcome == host::Outcome::kFault && call.raised.control_word != control_word &&
         call.raised.control_word != 0) {
         call.status = Call::kError;

@@ -20,6 +20,7 @@ struct CallResult {
     std::string message;       // module exception: the object's Message
     uint32_t fault_code = 0;   // fault: the Windows status code
     uint16_t control_word = 0; // after the call, or at the fault
+    uint16_t tag_word = 0xFFFF; // after a return or a module exception; 0xFFFF: register stack empty
 };
 
 // Calls `function` with the x87 control word `control_word` loaded (flags cleared first), and

@@ -108,6 +108,8 @@ CallResult GuardedCall(void (*function)(), uint16_t control_word) {
         function();
     } catch (const funcplug::ModuleRaise& raise) {
         result.control_word = x87::fnstcw();
+        result.tag_word = x87::TagWord();
+        if (result.tag_word != 0xFFFF) x87::fninit();  // reported by the caller; start the next call clean
         result.outcome = Outcome::kModuleException;
         auto* object = reinterpret_cast<const funcplug::ExceptionLayout*>(
             raise.parameters[funcplug::kExceptionObjectParameter]);
@@ -117,6 +119,8 @@ CallResult GuardedCall(void (*function)(), uint16_t control_word) {
         return result;
     }
     result.control_word = x87::fnstcw();
+    result.tag_word = x87::TagWord();
+    if (result.tag_word != 0xFFFF) x87::fninit();
     return result;
 }
 

@@ -99,10 +99,14 @@ CallResult GuardedCall(void (*function)(), uint16_t control_word) {
     x87::fldcw(control_word);
     if (RunGuarded(function)) {
         result.control_word = x87::fnstcw();
+        result.tag_word = x87::TagWord();
+        if (result.tag_word != 0xFFFF) x87::fninit();  // reported by the caller; start the next call clean
         return result;
     }
     if (caught_code == funcplug::kModuleExceptionCode) {
         result.control_word = x87::fnstcw();
+        result.tag_word = x87::TagWord();
+        if (result.tag_word != 0xFFFF) x87::fninit();  // reported by the caller; start the next call clean
         result.outcome = Outcome::kModuleException;
         auto* object = static_cast<const funcplug::ExceptionLayout*>(caught_object);
         result.kind = object->Kind;

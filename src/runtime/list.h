@@ -15,6 +15,16 @@ namespace runtime {
 // Ends a failed growth: raises the out-of-memory or range error as a module exception.
 [[noreturn]] void ListGrowthFailed(bool size_overflow);
 
+// The most elements a list may hold: a kernel takes the highest index as a 32-bit integer, and the
+// block's size in bytes must not wrap the size type. On 32-bit builds a list of doubles stops at
+// 536870911 elements, where 8 * 536870912 would wrap to 0.
+constexpr std::size_t MaxListLength(std::size_t element_size, std::size_t largest_block = SIZE_MAX) {
+    std::size_t by_size = largest_block / element_size;
+    return by_size < std::size_t{INT32_MAX} ? by_size : std::size_t{INT32_MAX};
+}
+static_assert(MaxListLength(8, UINT32_MAX) == 536870911);
+static_assert(MaxListLength(4, UINT32_MAX) == 1073741823);
+
 template <typename T>
 class List {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -43,8 +53,7 @@ public:
 
 private:
     void Grow() {
-        // A kernel takes the highest index as a 32-bit integer.
-        constexpr std::size_t kMaxLength = INT32_MAX;
+        constexpr std::size_t kMaxLength = MaxListLength(sizeof(T));
         if (length_ >= kMaxLength) ListGrowthFailed(true);
         std::size_t capacity = capacity_ == 0 ? 16 : capacity_ * 2;
         if (capacity > kMaxLength) capacity = kMaxLength;

@@ -13,6 +13,13 @@ constexpr std::size_t kKeepLimit = 1 << 16;
 }  // namespace
 
 bool Text::Assign(const char* chars, std::size_t length, bool may_shrink) {
+    if (length == 0) {
+        // The empty text needs no storage, so storing it cannot fail; a block kept for reuse stays
+        // unless it is one to give back.
+        if (may_shrink && capacity_ > kKeepLimit) Release();
+        start_ = length_ = 0;
+        return true;
+    }
     std::size_t needed = length + 1;
     bool fits = needed <= capacity_;
     bool oversized = may_shrink && capacity_ > kKeepLimit && needed * 4 < capacity_;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/list.h"
 #include "support/exports.h"
 
 namespace {
@@ -101,6 +102,16 @@ TEST(FrameTest, FaultsSurfaceUnderTheCallersControlWord) {
     EXPECT_EQ(testing_support::kHostControlWord, call.raised.control_word);
 }
 
+TEST(FrameTest, ValuesLeftOnTheRegisterStackAreReported) {
+    // What the host checks after every call: a function that leaves a value behind is caught, and
+    // the unit is reset for the next call.
+    host::CallResult call = host::GuardedCall([] { asm volatile("fld1"); }, testing_support::kHostControlWord);
+    EXPECT_EQ(host::Outcome::kReturned, call.outcome);
+    EXPECT_EQ(0x3FFF, call.tag_word);  // st(7) physical register in use: the top after one push
+    EXPECT_TRUE(x87::RegisterStackEmpty());
+    x87::fldcw(0x037F);
+}
+
 TEST(FrameTest, MaskedConditionsGiveDefaultValues) {
     const struct {
         void (*function)();
@@ -129,6 +140,55 @@ TEST(OutOfMemoryTest, SetFileThatCannotCopyKeepsThePreviousText) {
     EXPECT_STREQ("previous", GetFile());
 }
 
+TEST(OutOfMemoryTest, TwoInARowEachArriveWhole) {
+    // The out-of-memory object is built in place for each raise; the host ends each one.
+    SetFile("previous");
+    std::string big(100000, '7');
+    static const char* text;
+    text = big.c_str();
+    platform::FailAllocationsAfter(0);
+    host::CallResult first = host::GuardedCall([] { SetFile(text); }, testing_support::kHostControlWord);
+    host::CallResult second = host::GuardedCall([] { SetPath(text); }, testing_support::kHostControlWord);
+    platform::FailAllocationsAfter(-1);
+    for (const host::CallResult& raised : {first, second}) {
+        EXPECT_EQ(host::Outcome::kModuleException, raised.outcome);
+        EXPECT_EQ(2, raised.kind);
+        EXPECT_EQ("Out of memory", raised.message);
+    }
+    EXPECT_STREQ("previous", GetFile());
+}
+
+TEST(OutOfMemoryTest, StoringTheEmptyTextCannotFail) {
+    // The empty text has no storage: nothing to allocate, even from a text that has none yet.
+    PluginAPI::Finalize();
+    platform::FailAllocationsAfter(0);
+    host::CallResult calls[] = {
+        host::GuardedCall([] { SetFile(""); }, testing_support::kHostControlWord),
+        host::GuardedCall([] { SetFile(nullptr); }, testing_support::kHostControlWord),
+        host::GuardedCall([] { SetPath(""); }, testing_support::kHostControlWord),
+        host::GuardedCall([] { SetPath(nullptr); }, testing_support::kHostControlWord),
+    };
+    platform::FailAllocationsAfter(-1);
+    for (const host::CallResult& call : calls) EXPECT_EQ(host::Outcome::kReturned, call.outcome);
+    EXPECT_STREQ("", GetFile());
+}
+
+TEST(ListLimitTest, TheByteSizeNeverWraps) {
+    // A list stops at the 32-bit index limit, or earlier where its size in bytes would wrap the
+    // size type (32-bit builds).
+    const struct {
+        std::size_t element_size, largest_block, expected;
+    } cases[] = {
+        {8, UINT32_MAX, 536870911}, {4, UINT32_MAX, 1073741823}, {8, UINT64_MAX, INT32_MAX}, {4, UINT64_MAX, INT32_MAX},
+    };
+    for (const auto& c : cases) {
+        if (c.largest_block > SIZE_MAX) continue;
+        std::size_t limit = runtime::MaxListLength(c.element_size, c.largest_block);
+        EXPECT_EQ(c.expected, limit);
+        EXPECT_GE(c.largest_block / c.element_size, limit);  // limit * element_size does not wrap
+    }
+}
+
 TEST(OutOfMemoryTest, AListThatCannotGrowRaisesAndTheTextStays) {
     // A list export is needed: any registered one will do; the frame's scratch list is emptied and
     // refilled, so a long list needs fresh memory.
@@ -137,8 +197,6 @@ TEST(OutOfMemoryTest, AListThatCannotGrowRaisesAndTheTextStays) {
     SetFile(text.c_str());
     pfunc::frame::Finalize();
     platform::FailAllocationsAfter(0);
-    static bool raised_kind_two;
-    raised_kind_two = false;
     host::CallResult raised = host::GuardedCall([] { pfunc::frame::WholeDar(); }, testing_support::kHostControlWord);
     platform::FailAllocationsAfter(-1);
     EXPECT_EQ(host::Outcome::kModuleException, raised.outcome);

@@ -119,6 +119,7 @@ TEST(TrigTest, ReductionLimitSignalsInvalid) {
         uint16_t flags = FlagsRaisedBy([&] { result = c.f(c.x); });
         EXPECT_EQ(c.expected_flags, flags & ~kPrecision) << static_cast<double>(c.x);
         EXPECT_TRUE(std::isnan(result)) << static_cast<double>(c.x);
+        EXPECT_TRUE(x87::RegisterStackEmpty()) << static_cast<double>(c.x);  // nothing left behind
     }
     // The largest argument below the limit is still reduced.
     Extended sine = 0;
