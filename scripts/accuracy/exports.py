@@ -45,7 +45,7 @@ class Spec:
     domain: str                # where the numbers hold, as a reader would say it
     how: str                   # the computation, in one sentence
     why: list = field(default_factory=list)
-    budget: int = 2400         # samples in a full run
+    budget: int = 2400         # relative sample size (run.py scales it for full and quick runs)
     sequential: bool = False   # the samples depend on each other (the generator's state)
     x_from_answer: object = None
 
@@ -341,9 +341,7 @@ spec("getCosh", lambda x: mpmath.cosh(radians(x)),
      [Piece("whole range", "x (degrees)", uniform(-40700, 40700)),
       Piece("small arguments", "log10 |x|", magnitudes(-300, 2), share=0.5)],
      "|x| up to 40700 degrees (710 radians); beyond about 40707 the result overflows",
-     "e^x/2 + 0.25/(e^x/2) of the converted argument, in extended.",
-     [Showcase("40000", "At 40000 degrees (698 radians) the answer is {ulps} ulps from the true "
-               "value: the conversion's relative error 2^-65 times the 698 of the exponent.")])
+     "e^x/2 + 0.25/(e^x/2) of the converted argument, in extended.")
 spec("getSinh", lambda x: mpmath.sinh(radians(x)),
      [Piece("whole range", "x (degrees)", uniform(-40700, 40700)),
       Piece("small arguments", "log10 |x|", magnitudes(-300, 2), share=0.8)],
@@ -378,9 +376,10 @@ spec("getArcSinh", lambda x: mpmath.asinh(radians(x)),
      "every finite x",
      "LnXP1(a + a²/(sqrt(a²+1) + 1)) of a = |radians| rounded to a 64-bit float (EAbs), or "
      "ln 2 + ln a above 1e10.",
-     [Showcase("1", "The argument passes through EAbs, which takes a 64-bit float: the extended "
-               "radians are rounded to 53 bits before the logarithm, which adds up to half an "
-               "ulp (getArcSinh(1) answers {answer}, {ulps} ulps).")])
+     [Showcase("61.03548302020795", "getArcSinh(61.03548302020795) is {ulps} ulps from the true "
+               "value: the argument passes through EAbs, which takes a 64-bit float, so the "
+               "extended radians are rounded to 53 bits before the logarithm, adding up to half "
+               "an ulp to the final rounding.")])
 spec("getArcTanh", lambda x: in_unit(x, lambda r: POLE if abs(r) == 1 else mpmath.atanh(r)),
      [Piece("whole domain", "x (degrees)", uniform(-57.29, 57.29)),
       Piece("near ±1 radian", "log10(1 - |x·π/180|)", lambda rng, n: inside_unit(rng, n, -15, -0.5, "gap")),
@@ -400,9 +399,7 @@ spec("getExp", lambda x: mpmath.exp(mpf(x)),
       Piece("small arguments", "log10 |x|", magnitudes(-300, 0), share=0.5)],
      "x up to 709.78 (beyond it the result overflows); below -708.4 the result is subnormal",
      "2^(x·log2 e) through FRNDINT, F2XM1 and FSCALE, in extended; y = x·log2 e is rounded first, "
-     "an absolute error that grows with |x|.",
-     [Showcase("709", "getExp(709) is {ulps} ulps from the true value: x·log2 e = 1022.9 is "
-               "rounded to 64 bits, an absolute error of up to 2^-55 in the exponent.")])
+     "an absolute error that grows with |x| and takes the error past half an ulp for large |x|.")
 
 
 def log1p_of(x):
@@ -512,13 +509,11 @@ spec("getPower", power_of,
      "base > 0 with results from 1e-300 to 1e300; negative bases with integral exponents",
      "IntPower (repeated squaring in extended) for integral exponents up to 2^31 - 1, else "
      "Exp(exponent·ln base).",
-     [Showcase("10|300", "getPower(10|300) is {ulps} ulps off: 300 is integral, so IntPower "
-               "squares 10 eight times and multiplies five factors, each product rounded to 64 "
-               "bits."),
-      Showcase("1.0000001|7000000000.5", "getPower(1.0000001|7000000000.5) answers {answer}, "
-               "{ulps} ulps from {true}: the exponent is not integral, so the result is "
-               "e^(y·ln b), and the 64-bit ln b carries a relative error that y·ln b = 700 "
-               "turns into an absolute error of the exponent.")])
+     [Showcase("0.003190054365096178|-112.37265286361199", "getPower(0.003190054365096178|"
+               "-112.37265286361199) is {ulps} ulps from the true value: the result is "
+               "e^(y·ln b) with y·ln b = 646, and the rounding of ln b and of y·ln b to 64 bits "
+               "is an absolute error of the exponent that grows with its size, on top of the "
+               "final rounding.")])
 
 
 # ---- square root, square, absolute value, rounding, splitting ------------------------------------
@@ -541,9 +536,28 @@ spec("getSqr", lambda x: BEYOND if abs(x) > 1.3407807929942596e154 else exact(x)
      [Piece("any magnitude", "log10 |x|", magnitudes(-170, 154))],
      "|x| up to 1.34e154 (beyond it the square leaves the 64-bit range)",
      "x·x in extended, then the rounding to a 64-bit float: the same double rounding as getSqrt.")
+def near_midpoints(rng, n):
+    """Decimal texts of 16 digits ending in 5: their floats lie next to a midpoint between two
+    15-digit decimals, where the formatter's own rounding decides the 15th digit."""
+    out = []
+    for _ in range(n):
+        digits = str(rng.randint(10 ** 14, 10 ** 15 - 1)) + "5"
+        e = rng.randint(-300, 290)
+        out.append(((f"{digits[0]}.{digits[1:]}e{e}",), float(e)))
+    return out
+
+
 spec("getEAbs", lambda x: abs(exact(x)),
-     [Piece("any magnitude", "log10 |x|", magnitudes(-323, 308))],
-     "every finite x", "The sign dropped from the 64-bit float: exact.")
+     [Piece("any magnitude", "log10 |x|", magnitudes(-323, 308)),
+      Piece("next to 15-digit midpoints (the formatter)", "decimal exponent", near_midpoints)],
+     "every finite x",
+     "The sign dropped from the 64-bit float: exact. So the text error here is the formatter's "
+     "alone.",
+     [Showcase("9.400131146239755e-54", "The float read from 9.400131146239755e-54 lies just above "
+               "the midpoint 9.4001311462397550e-54 (its exact value is "
+               "9.40013114623975500108…e-54), so its correctly rounded text ends in 976; the "
+               "formatter, which scales by ten one rounded extended step at a time (53 steps "
+               "here), lands below the midpoint and writes {answer}.")])
 
 
 def wrap32(k):
@@ -699,10 +713,12 @@ SUM_WHY = ("A sum in extended has a relative error of about n·2^-64 times the c
            "beyond a condition of about 2^11 that shows in the 64-bit result.")
 spec("getSum", list_reference(sum), SUM_PIECES, "lists of 1 to 120 values",
      "Four extended partial sums, joined as (L3 + L0) + (L2 + L1).",
-     [Showcase("1e16|1|-1e16", "getSum(1e16|1|-1e16) answers {answer} ({ulps} ulps); " + SUM_WHY)],
+     [Showcase("1e20|1|-1e20", "getSum(1e20|1|-1e20) answers {answer}, not 1: 1e20 + 1 needs more "
+               "than 64 bits. " + SUM_WHY)],
      budget=1600)
 spec("getMean", list_reference(lambda xs: sum(xs) / len(xs)), SUM_PIECES, "lists of 1 to 120 values",
-     "Sum / N in extended.", [Showcase("1e16|1|-1e16", "getMean(1e16|1|-1e16) answers {answer}. " + SUM_WHY)],
+     "Sum / N in extended.",
+     [Showcase("1e20|1|-1e20", "getMean(1e20|1|-1e20) answers {answer}, not 1/3. " + SUM_WHY)],
      budget=1600)
 spec("getSumOfSquares", list_reference(lambda xs: sum(x * x for x in xs)), EXTREME_PIECES,
      "lists of 1 to 120 values", "Squares added from the first element up, in extended.", budget=1000)
@@ -723,7 +739,8 @@ spec("getTotalVariance", list_reference(needs(1, total_variance)), VARIANCE_PIEC
      "lists of 2 to 60 values", "Q - (S·S)/N from SumsAndSquares, in extended.",
      [Showcase("100000000.1|100000000.2|100000000.3", "For 100000000.1|100000000.2|100000000.3 "
                "the answer is {answer}, the true value {true} ({ulps} ulps). " + ONE_PASS),
-      Showcase("0.3|0.3|0.3|0.3|0.3", "For five copies of 0.3 it answers {answer} instead of 0.")],
+      Showcase("0.7|0.7|0.7", "For three copies of 0.7 it answers {answer}, below zero, where the "
+               "true value is 0.")],
      budget=1600)
 spec("getVariance", list_reference(needs(2, lambda xs: total_variance(xs) / (len(xs) - 1))), VARIANCE_PIECES,
      "lists of 2 to 60 values", "TotalVariance / (N - 1).",
@@ -731,12 +748,14 @@ spec("getVariance", list_reference(needs(2, lambda xs: total_variance(xs) / (len
                "the answer is {answer}, the true value {true}. " + ONE_PASS)], budget=1600)
 spec("getPopnVariance", list_reference(needs(1, lambda xs: total_variance(xs) / len(xs))), VARIANCE_PIECES,
      "lists of 2 to 60 values", "TotalVariance / N.",
-     [Showcase("0.3|0.3|0.3|0.3|0.3", "For five copies of 0.3 it answers {answer} instead of 0. " + ONE_PASS)],
+     [Showcase("0.7|0.7|0.7", "For three copies of 0.7 it answers {answer}, below zero, where the "
+               "true value is 0. " + ONE_PASS)],
      budget=1600)
 spec("getStdDev", list_reference(needs(2, lambda xs: sqrt_of(total_variance(xs) / (len(xs) - 1)))),
      VARIANCE_PIECES, "lists of 2 to 60 values", "sqrt(Variance) in extended.",
-     [Showcase("0.3|0.3|0.3|0.3|0.3", "For five copies of 0.3 the variance falls below zero, the "
-               "square root is NaN (invalid operation, masked) and the text is {answer}. " + ONE_PASS)],
+     [Showcase("0.7|0.7|0.7", "For three copies of 0.7 the variance falls below zero and the "
+               "square root is NaN (the invalid operation is masked here; unmasked, the export "
+               "faults). NaN formats as {answer}, right by accident. " + ONE_PASS)],
      budget=1600)
 spec("getPopnStdDev", list_reference(needs(1, lambda xs: sqrt_of(total_variance(xs) / len(xs)))),
      VARIANCE_PIECES, "lists of 2 to 60 values", "sqrt(PopnVariance) in extended.",

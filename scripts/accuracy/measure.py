@@ -22,6 +22,8 @@ MEASURED = (OK, ZERO_MISSED, NO_NUMBER)
 
 
 def format_argument(value):
+    if isinstance(value, str):  # already a text
+        return value
     if isinstance(value, int):
         return str(value)
     return repr(float(value))

@@ -194,7 +194,7 @@ spacing of 64-bit floats there (2<sup>e-52</sup> for a true value in [2<sup>e</s
 at least 2<sup>-1074</sup>). 0.5 ulp is a correctly rounded result. Where the true value is exactly 0,
 any other answer is an infinite error (shown in red at the top of a plot). The <b>15-digit text</b> is
 measured the same way, and in units of its 15th significant digit, where 0.5 or less means the text is
-the true value correctly rounded to 15 digits.{formatter}</p>
+the true value correctly rounded to 15 digits (the lower plot of each export shows this measure).{formatter}</p>
 <p>“Max” is the largest error over the samples, “99%” and “median” the quantiles. Samples at poles,
 outside the domain, or whose true value exceeds the 64-bit range are left out of the numbers and listed
 under each export.</p>

@@ -1,7 +1,8 @@
-"""The error plots: one PNG per export, one column per view of the domain, the 64-bit result above
-and the 15-digit text below, errors in ulps on a scale that is linear up to 1 and logarithmic
-beyond. Answers with an infinite error (a true zero missed, NaN for a finite value) sit on a red
-row at the top."""
+"""The error plots: one PNG per export, one column per view of the domain. Above, the error of the
+64-bit result in ulps; below, the error of the 15-digit text in units of its 15th digit. Both on a
+scale that is linear up to 1 and logarithmic beyond, with a dashed line at 0.5 (correctly rounded).
+Answers with an infinite error (a true zero missed, NaN for a finite value) sit on a red row at the
+top."""
 import math
 
 import matplotlib
@@ -15,8 +16,8 @@ RED = "#c0392b"
 
 
 def _ticks(top):
-    """0, 0.5, 1 and at most about six powers of ten below `top`."""
-    ticks, labels = [0, 0.5, 1], ["0", "0.5", "1"]
+    """0, 1 and at most about six powers of ten below `top`."""
+    ticks, labels = [0, 1], ["0", "1"]
     decades = int(math.floor(math.log10(top))) - 1
     step = max(1, math.ceil(decades / 6))
     for k in range(step, decades + 1, step):
@@ -33,7 +34,7 @@ def _panel(ax, xs, errors, colour, x_scale, top):
                    rasterized=True)
     if infinite:
         ax.scatter(infinite, [top] * len(infinite), s=22, c=RED, marker="^", linewidths=0, label="infinite")
-    ax.set_yscale("symlog", linthresh=1, linscale=0.6)
+    ax.set_yscale("symlog", linthresh=1, linscale=0.9)
     ax.set_ylim(0, top * 3)
     ticks, labels = _ticks(top)
     if infinite:
@@ -49,20 +50,20 @@ def _panel(ax, xs, errors, colour, x_scale, top):
 
 
 def plot_export(path, name, panels):
-    """panels: list of dicts with title, x_label, x_scale, xs, errors, text_errors."""
+    """panels: list of dicts with title, x_label, x_scale, xs, errors (ulps), digit_errors."""
     columns = len(panels)
     figure, axes = plt.subplots(2, columns, figsize=(3.6 * columns + 0.8, 4.6), squeeze=False)
-    every = [e for p in panels for e in p["errors"] + p["text_errors"] if math.isfinite(e)]
-    top = max([10.0] + [10 * e for e in every])
+    tops = [max([10.0] + [10 * e for p in panels for e in p[key] if math.isfinite(e)])
+            for key in ("errors", "digit_errors")]
     for k, panel in enumerate(panels):
         upper, lower = axes[0][k], axes[1][k]
-        _panel(upper, panel["xs"], panel["errors"], BLUE, panel["x_scale"], top)
-        _panel(lower, panel["xs"], panel["text_errors"], ORANGE, panel["x_scale"], top)
+        _panel(upper, panel["xs"], panel["errors"], BLUE, panel["x_scale"], tops[0])
+        _panel(lower, panel["xs"], panel["digit_errors"], ORANGE, panel["x_scale"], tops[1])
         upper.set_title(panel["title"], fontsize=8.5)
         lower.set_xlabel(panel["x_label"], fontsize=8)
         if k == 0:
             upper.set_ylabel("64-bit result (ulps)", fontsize=8)
-            lower.set_ylabel("15-digit text (ulps)", fontsize=8)
+            lower.set_ylabel("15-digit text\n(units of the 15th digit)", fontsize=8)
     figure.suptitle(name, fontsize=10, x=0.01, ha="left")
     figure.tight_layout(rect=(0, 0, 1, 0.96))
     figure.savefig(path, dpi=90)

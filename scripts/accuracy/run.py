@@ -8,6 +8,7 @@ import math
 import multiprocessing
 import os
 import random
+import shutil
 import sys
 import time
 
@@ -15,7 +16,8 @@ from . import exports, measure, page
 from .exact import INF
 from .probe import CONTROL_WORD, Probe
 
-QUICK_SCALE = 0.05
+FULL_SCALE = 4          # samples per unit of an export's budget: about 430000 in all
+QUICK_SCALE = 0.05      # about 5000 in all
 QUICK_MINIMUM = 12      # samples per view in a quick run
 CHUNK = 120             # samples per task
 
@@ -84,7 +86,7 @@ def sample_counts(spec, quick):
     counts = []
     for piece in spec.pieces:
         n = spec.budget * piece.share / total_share
-        counts.append(max(QUICK_MINIMUM, round(n * QUICK_SCALE)) if quick else max(1, round(n)))
+        counts.append(max(QUICK_MINIMUM, round(n * QUICK_SCALE)) if quick else max(1, round(n * FULL_SCALE)))
     return counts
 
 
@@ -179,6 +181,7 @@ def main(argv=None):
             "plot": f"plots/{spec.name}.png",
         })
 
+    shutil.rmtree(os.path.join(options.out, "plots"), ignore_errors=True)
     os.makedirs(os.path.join(options.out, "plots"), exist_ok=True)
     plot_tasks = []
     for spec in specs:
@@ -187,7 +190,7 @@ def main(argv=None):
             shown = [(x, o) for x, _, o in piece_records if o.status in measure.MEASURED]
             panels.append({"title": piece.title, "x_label": piece.x_label, "x_scale": piece.x_scale,
                            "xs": [x for x, _ in shown], "errors": [o.error for _, o in shown],
-                           "text_errors": [o.text_error for _, o in shown]})
+                           "digit_errors": [o.digit_error for _, o in shown]})
         plot_tasks.append((os.path.join(options.out, "plots", f"{spec.name}.png"), spec.name, panels))
     progress = Progress("plotting", len(plot_tasks))
     with context.Pool(options.jobs) as pool:
