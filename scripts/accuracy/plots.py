@@ -52,7 +52,7 @@ def _panel(ax, xs, errors, colour, x_scale, top):
 def plot_export(path, name, panels):
     """panels: list of dicts with title, x_label, x_scale, xs, errors (ulps), digit_errors."""
     columns = len(panels)
-    figure, axes = plt.subplots(2, columns, figsize=(3.6 * columns + 0.8, 4.6), squeeze=False)
+    figure, axes = plt.subplots(2, columns, figsize=(11, 4.8), squeeze=False, sharey="row")
     tops = [max([10.0] + [10 * e for p in panels for e in p[key] if math.isfinite(e)])
             for key in ("errors", "digit_errors")]
     for k, panel in enumerate(panels):
@@ -64,7 +64,7 @@ def plot_export(path, name, panels):
         if k == 0:
             upper.set_ylabel("64-bit result (ulps)", fontsize=8)
             lower.set_ylabel("15-digit text\n(units of the 15th digit)", fontsize=8)
-    figure.suptitle(name, fontsize=10, x=0.01, ha="left")
-    figure.tight_layout(rect=(0, 0, 1, 0.96))
+    figure.suptitle(name, fontsize=10, x=0.01, y=0.99, ha="left")
+    figure.subplots_adjust(left=0.085, right=0.99, bottom=0.1, top=0.9, wspace=0.08, hspace=0.32)
     figure.savefig(path, dpi=90)
     plt.close(figure)
