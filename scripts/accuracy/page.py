@@ -179,8 +179,9 @@ def method_section(run, results):
 <p>Every computing export of the catalogue is called through the native plug-in
 (<code>libfuncplug.so</code>) over grids and random samples of its domain, under the x87 control word
 <b>{e(run['control_word'])}</b>: all six exceptions masked (domain errors answer NaN or INF instead of
-faulting), 64-bit precision, rounding to nearest. Hosts that run under 53-bit precision (0x027F,
-0x1372) see different last bits.</p>
+faulting), 64-bit precision, rounding to nearest. Under 0x1372 (invalid operation, division by zero
+and overflow unmasked) the values are the same, but the samples shown here as NaN or INF fault
+instead; under 53-bit precision (0x027F) every operation rounds to 53 bits and the last bits differ.</p>
 <p>The <b>true value</b> is the same mathematical function computed with mpmath at 50 significant
 digits, or exactly in rational arithmetic for sums, variances, polynomials and depreciation, at the
 arguments <i>as the plug-in parsed them</i> (the 64-bit float its parser produced from the text, which

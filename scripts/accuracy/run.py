@@ -99,6 +99,9 @@ def make_tasks(specs, shapes, quick):
         for index, (piece, n) in enumerate(zip(spec.pieces, sample_counts(spec, quick))):
             samples = [(measure.argument_text(shape, arguments), x, arguments)
                        for arguments, x in piece.sample(rng, n)]
+            if not spec.sequential:  # near the resolution of 64-bit floats samples can coincide
+                seen = set()
+                samples = [s for s in samples if not (s[0] in seen or seen.add(s[0]))]
             pieces.append((index, samples))
         if spec.sequential:
             tasks.append((spec.name, shape, pieces))
