@@ -44,16 +44,18 @@ SHORT_WORDS = {measure.ZERO_MISSED: "true zeros missed", measure.NO_NUMBER: "NaN
                measure.FAILED: "raised"}
 
 STYLE = """
-body { font: 15px/1.45 system-ui, sans-serif; margin: 0 auto; max-width: 1180px; padding: 0 18px 60px;
+body { font: 15px/1.45 system-ui, sans-serif; margin: 0 auto; max-width: 1240px; padding: 0 18px 60px;
        color: #222; }
 h1 { margin: 22px 0 4px; } h2 { margin: 34px 0 6px; border-bottom: 1px solid #ccc; }
 code, .arg { font-family: ui-monospace, monospace; font-size: 13px; }
 table { border-collapse: collapse; font-size: 13px; }
-th, td { padding: 3px 8px; border-bottom: 1px solid #e4e4e4; text-align: right; }
+th, td { padding: 3px 6px; border-bottom: 1px solid #e4e4e4; text-align: right; }
+#summary { overflow-x: auto; }
+#summary-table th[data-type=text] { text-align: left; }
 th { background: #f3f3f3; position: sticky; top: 0; }
 td:first-child, th:first-child, td.text { text-align: left; }
-td.domain { min-width: 15em; } td.notes { min-width: 9em; }
-#summary-table th { cursor: pointer; user-select: none; white-space: nowrap; }
+td.domain { min-width: 13em; } td.notes { min-width: 8em; }
+#summary-table th { cursor: pointer; user-select: none; vertical-align: bottom; }
 #summary-table th[aria-sort=ascending]::after { content: " ▲"; }
 #summary-table th[aria-sort=descending]::after { content: " ▼"; }
 .bad { color: #b03020; font-weight: 600; }
