@@ -547,9 +547,21 @@ def near_midpoints(rng, n):
     return out
 
 
+def below_powers_of_ten(rng, n):
+    """Floats just below a power of ten, where the formatter's scaled value has only 14 digits
+    before its last rounding."""
+    out = []
+    for _ in range(n):
+        gap = log_uniform(rng, -16, -13)
+        k = rng.randint(-300, 300)
+        out.append(((f"{1 - gap!r}e{k}",), math.log10(gap)))
+    return out
+
+
 spec("getEAbs", lambda x: abs(exact(x)),
      [Piece("any magnitude", "log10 |x|", magnitudes(-323, 308)),
-      Piece("next to 15-digit midpoints (the formatter)", "decimal exponent", near_midpoints)],
+      Piece("next to 15-digit midpoints (the formatter)", "decimal exponent", near_midpoints),
+      Piece("just below powers of ten (the formatter)", "log10(1 - x/10^k)", below_powers_of_ten, share=0.5)],
      "every finite x",
      "The sign dropped from the 64-bit float: exact. So the text error here is the formatter's "
      "alone.",
@@ -557,7 +569,12 @@ spec("getEAbs", lambda x: abs(exact(x)),
                "the midpoint 9.4001311462397550e-54 (its exact value is "
                "9.40013114623975500108…e-54), so its correctly rounded text ends in 976; the "
                "formatter, which scales by ten one rounded extended step at a time (53 steps "
-               "here), lands below the midpoint and writes {answer}.")])
+               "here), lands below the midpoint and writes {answer}."),
+      Showcase("0.999999999999998", "getEAbs(0.999999999999998) writes {answer}: scaled up to "
+               "9999999999999.98 the value rounds to 10^13, one digit short, and the tenfold "
+               "99999999999999.8 then rounds to 10^14, so the 15th digit is rounded away. Every "
+               "float from 1 - 5e-15 up to 1, and likewise below every power of ten, is written "
+               "with 14 digits at most.")])
 
 
 def wrap32(k):

@@ -173,9 +173,10 @@ def method_section(run, results):
         o = by_name["getEAbs"]["overall"]
         formatter = (
             f" <code>getEAbs</code> returns its argument unchanged, so its text error is the formatter's "
-            f"alone: over {o['measured']} floats from 1e-323 to 1e308, {format_share(o['text_rounded'])} "
-            f"of the texts are correctly rounded, and the largest error is {format_ulps(o['digit_max'])} "
-            f"units of the 15th digit.")
+            f"alone: over {o['measured']} floats from 1e-323 to 1e308, many of them chosen next to "
+            f"15-digit midpoints and just below powers of ten, {format_share(o['text_rounded'])} of the "
+            f"texts are correctly rounded, and the largest error is {format_ulps(o['digit_max'])} units "
+            f"of the 15th digit (see <a href=\"#getEAbs\">getEAbs</a>).")
     return f"""
 <section id="method"><h2>How the errors are measured</h2>
 <p>Every computing export of the catalogue is called through the native plug-in

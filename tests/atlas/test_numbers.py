@@ -121,12 +121,15 @@ class HandWorked(unittest.TestCase):
     def test_errors_of_the_text(self):
         tenth = self.parsed("0.1")
         midpoint_case = self.parsed("9.400131146239755e-54")
+        below_one = self.parsed("0.999999999999998")
         cases = [
             # export, argument, text error in units of the 15th digit
             ("getEAbs", "0.1", float(abs(tenth - Fraction(1, 10)) * 10 ** 15)),
             # The formatter's stepwise scaling rounds the wrong way next to a 15-digit midpoint.
             ("getEAbs", "9.400131146239755e-54",
              float(abs(midpoint_case - Fraction(940013114623975, 10 ** 68)) * 10 ** 68)),
+            # Scaled to 14 digits it rounds up to a power of ten: the text is "1".
+            ("getEAbs", "0.999999999999998", float((1 - below_one) * 10 ** 15)),
             ("getDegToRad", "180", float(abs(Fraction("3.14159265358979") - Fraction(314159265358979323846, 10 ** 20)) * 10 ** 14)),
         ]
         for name, argument, units in cases:
