@@ -38,7 +38,8 @@ class Showcase:
 
 
 @dataclass
-class Spec:
+class Plan:
+    """How one export is measured."""
     name: str
     reference: object          # parsed arguments -> true value (or a tuple of two for a pair result)
     pieces: list
@@ -50,11 +51,11 @@ class Spec:
     x_from_answer: object = None
 
 
-SPECS = {}
+PLANS = {}
 
 
-def spec(name, reference, pieces, domain, how, why=(), **options):
-    SPECS[name] = Spec(name, reference, list(pieces), domain, how, list(why), **options)
+def plan(name, reference, pieces, domain, how, why=(), **options):
+    PLANS[name] = Plan(name, reference, list(pieces), domain, how, list(why), **options)
 
 
 # ---- samplers ------------------------------------------------------------------------------------
@@ -148,31 +149,31 @@ def beyond_one(rng, n, lo, hi):
 CONVERSION_HOW = ("One rounded extended multiplication by the extended value nearest {c}, then the "
                   "rounding to a 64-bit float.")
 
-spec("getDegToRad", lambda x: mpf(x) * mpmath.pi / 180,
+plan("getDegToRad", lambda x: mpf(x) * mpmath.pi / 180,
      [Piece("two turns", "x (degrees)", uniform(-720, 720, grid=15)),
       Piece("any magnitude", "log10 |x|", magnitudes(-300, 300))],
      "every finite x", CONVERSION_HOW.format(c="π/180"))
-spec("getRadToDeg", lambda x: mpf(x) * 180 / mpmath.pi,
+plan("getRadToDeg", lambda x: mpf(x) * 180 / mpmath.pi,
      [Piece("two turns", "x (radians)", uniform(-4 * math.pi, 4 * math.pi)),
       Piece("any magnitude", "log10 |x|", magnitudes(-300, 306))],
      "|x| up to 1e306 (beyond about 3.1e306 the result leaves the 64-bit range)",
      CONVERSION_HOW.format(c="180/π"))
-spec("getGradToRad", lambda x: mpf(x) * mpmath.pi / 200,
+plan("getGradToRad", lambda x: mpf(x) * mpmath.pi / 200,
      [Piece("two turns", "x (grads)", uniform(-800, 800, grid=25)),
       Piece("any magnitude", "log10 |x|", magnitudes(-300, 300))],
      "every finite x", CONVERSION_HOW.format(c="π/200"))
-spec("getRadToGrad", lambda x: mpf(x) * 200 / mpmath.pi,
+plan("getRadToGrad", lambda x: mpf(x) * 200 / mpmath.pi,
      [Piece("two turns", "x (radians)", uniform(-4 * math.pi, 4 * math.pi)),
       Piece("any magnitude", "log10 |x|", magnitudes(-300, 306))],
      "|x| up to 1e306",
      "One rounded extended multiplication by 63.661977236758134305, one extended ulp below the "
      "value nearest 200/π (too small to show in the 64-bit result), then the rounding to a 64-bit "
      "float.")
-spec("getCycleToRad", lambda x: mpf(x) * 2 * mpmath.pi,
+plan("getCycleToRad", lambda x: mpf(x) * 2 * mpmath.pi,
      [Piece("two turns", "x (cycles)", uniform(-2, 2, grid=0.125)),
       Piece("any magnitude", "log10 |x|", magnitudes(-300, 307))],
      "|x| up to 1e307", CONVERSION_HOW.format(c="2π"))
-spec("getRadToCycle", lambda x: mpf(x) / (2 * mpmath.pi),
+plan("getRadToCycle", lambda x: mpf(x) / (2 * mpmath.pi),
      [Piece("two turns", "x (radians)", uniform(-4 * math.pi, 4 * math.pi)),
       Piece("any magnitude", "log10 |x|", magnitudes(-300, 308))],
      "every finite x",
@@ -207,7 +208,7 @@ CONVERSION_LOSS = (
 
 LARGE = Piece("large arguments", "log10 |x|", magnitudes(2.6, 18), share=0.5)
 
-spec("getsinus", sine_of_degrees,
+plan("getsinus", sine_of_degrees,
      [Piece("one and a half turns", "x (degrees)", uniform(-540, 540, grid=15)),
       Piece("near the zeros 0, ±180, 360", "log10 |x - zero|", near([180.0, -180.0, 360.0], -13, 0.5)),
       LARGE],
@@ -218,7 +219,7 @@ spec("getsinus", sine_of_degrees,
                + CONVERSION_LOSS),
       Showcase("1e15", "At 1e15 degrees the answer {answer} is {ulps} ulps from the true {true}: "
                "the radians 1.7e13 carry an absolute error of about 1e-6.")])
-spec("getcosinus", cosine_of_degrees,
+plan("getcosinus", cosine_of_degrees,
      [Piece("one and a half turns", "x (degrees)", uniform(-540, 540, grid=15)),
       Piece("near the zeros ±90, 270", "log10 |x - zero|", near([90.0, -90.0, 270.0], -13, 0.5)),
       LARGE],
@@ -226,7 +227,7 @@ spec("getcosinus", cosine_of_degrees,
      "FSINCOS of DegToRad(x), the cosine, rounded to 64 bits.",
      [Showcase("90", "getcosinus(90) answers {answer}, not 0: 90 degrees convert to the extended "
                "value nearest π/2, whose cosine is its distance from π/2. " + CONVERSION_LOSS)])
-spec("gettangens", tangent_of_degrees,
+plan("gettangens", tangent_of_degrees,
      [Piece("one and a half turns", "x (degrees)", uniform(-540, 540, grid=15)),
       Piece("near the zeros 0, 180", "log10 |x - zero|", near([180.0, -180.0], -13, 0.5), share=0.7),
       Piece("near the poles ±90", "log10 |x - pole|", near([90.0, -90.0], -13, 0.5), share=0.7),
@@ -236,7 +237,7 @@ spec("gettangens", tangent_of_degrees,
      [Showcase("90", "gettangens(90) answers {answer} where the true function has a pole: the "
                "extended value nearest π/2 lies just above it."),
       Showcase("180", "gettangens(180) answers {answer}, not 0. " + CONVERSION_LOSS)])
-spec("getCoTan", cotangent_of_degrees,
+plan("getCoTan", cotangent_of_degrees,
      [Piece("one and a half turns", "x (degrees)", uniform(-540, 540, grid=15)),
       Piece("near the zeros ±90", "log10 |x - zero|", near([90.0, -90.0], -13, 0.5), share=0.7),
       Piece("near the poles 180, -180", "log10 |x - pole|", near([180.0, -180.0], -13, 0.5), share=0.7),
@@ -258,7 +259,7 @@ EDGE_LOSS = (
     "Near ±1 radian the slope of the function is unbounded: the conversion's relative error of "
     "up to 2^-65, and the cancellation in 1 - x·x, grow into many ulps of the result.")
 
-spec("getArcSin", lambda x: in_unit(x, mpmath.asin),
+plan("getArcSin", lambda x: in_unit(x, mpmath.asin),
      [Piece("whole domain", "x (degrees)", uniform(-57.29, 57.29)),
       Piece("near ±1 radian", "log10(1 - |x·π/180|)", lambda rng, n: inside_unit(rng, n, -16, -0.5, "gap")),
       Piece("tiny arguments", "log10 |x|", magnitudes(-300, 0), share=0.5)],
@@ -266,7 +267,7 @@ spec("getArcSin", lambda x: in_unit(x, mpmath.asin),
      "ArcTan2(x, sqrt(1 - x·x)) of the radians, FPATAN in extended, rounded to 64 bits.",
      [Showcase("57.2957795130823", "getArcSin(57.2957795130823) answers {answer}; the true value "
                "is {true} ({ulps} ulps). " + EDGE_LOSS)])
-spec("getArcCos", lambda x: in_unit(x, mpmath.acos),
+plan("getArcCos", lambda x: in_unit(x, mpmath.acos),
      [Piece("whole domain", "x (degrees)", uniform(-57.29, 57.29)),
       Piece("near ±1 radian", "log10(1 - |x·π/180|)", lambda rng, n: inside_unit(rng, n, -16, -0.5, "gap")),
       Piece("tiny arguments", "log10 |x|", magnitudes(-300, 0), share=0.5)],
@@ -295,7 +296,7 @@ def ratio_samples(rng, n):
     return out
 
 
-spec("getArcTan2", lambda y, x: mpmath.atan2(mpf(y), mpf(x)),
+plan("getArcTan2", lambda y, x: mpmath.atan2(mpf(y), mpf(x)),
      [Piece("angles, radius 1e-5 to 1e5", "angle of (x, y) (radians)", angle_samples),
       Piece("extreme ratios", "log10 |y/x|", ratio_samples, share=0.5)],
      "y and x up to 1e250 in magnitude, any quadrant",
@@ -323,7 +324,7 @@ def hypot_magnitude(rng, n):
     return out
 
 
-spec("getHypot", lambda x, y: mpmath.sqrt(mpf(x) ** 2 + mpf(y) ** 2),
+plan("getHypot", lambda x, y: mpmath.sqrt(mpf(x) ** 2 + mpf(y) ** 2),
      [Piece("ratio of the legs", "log10 |y/x|", hypot_ratio),
       Piece("any magnitude", "log10 |x|", hypot_magnitude, share=0.5)],
      "legs up to 1e300",
@@ -337,19 +338,19 @@ SMALL_HYPERBOLIC = (
     "branch), so the absolute error of about 2^-64 of those terms becomes a relative error of "
     "2^-64/|x| in radians.")
 
-spec("getCosh", lambda x: mpmath.cosh(radians(x)),
+plan("getCosh", lambda x: mpmath.cosh(radians(x)),
      [Piece("whole range", "x (degrees)", uniform(-40700, 40700)),
       Piece("small arguments", "log10 |x|", magnitudes(-300, 2), share=0.5)],
      "|x| up to 40700 degrees (710 radians); beyond about 40707 the result overflows",
      "e^x/2 + 0.25/(e^x/2) of the converted argument, in extended.")
-spec("getSinh", lambda x: mpmath.sinh(radians(x)),
+plan("getSinh", lambda x: mpmath.sinh(radians(x)),
      [Piece("whole range", "x (degrees)", uniform(-40700, 40700)),
       Piece("small arguments", "log10 |x|", magnitudes(-300, 2), share=0.8)],
      "|x| up to 40700 degrees",
      "e^x/2 - 0.25/(e^x/2) of the converted argument, in extended.",
      [Showcase("1e-10", "getSinh(1e-10) answers {answer}; the true value is {true}, {ulps} ulps "
                "away. " + SMALL_HYPERBOLIC.format(name="Sinh"))])
-spec("getTanh", lambda x: mpmath.tanh(radians(x)),
+plan("getTanh", lambda x: mpmath.tanh(radians(x)),
      [Piece("whole range", "x (degrees)", uniform(-3000, 3000)),
       Piece("small arguments", "log10 |x|", magnitudes(-300, 3), share=0.8)],
      "every finite x",
@@ -359,7 +360,7 @@ spec("getTanh", lambda x: mpmath.tanh(radians(x)),
                "away. E² - 1 is a difference of nearly equal terms for a small argument."),
       Showcase("1e-20", "getTanh(1e-20) answers {answer}: e^x rounds to exactly 1 for radians "
                "below 2^-65, so E² - 1 is 0.")])
-spec("getArcCosh", lambda x: UNDEFINED if radians(x) < 1 else mpmath.acosh(radians(x)),
+plan("getArcCosh", lambda x: UNDEFINED if radians(x) < 1 else mpmath.acosh(radians(x)),
      [Piece("just above one radian", "log10(x·π/180 - 1)", lambda rng, n: beyond_one(rng, n, -16, 0)),
       Piece("large arguments", "log10 x", magnitudes(1.76, 300, negative=False))],
      "x > 180/π (one radian) up to 1e300; below it the export answers 0 where the function is "
@@ -370,7 +371,7 @@ spec("getArcCosh", lambda x: UNDEFINED if radians(x) < 1 else mpmath.acosh(radia
                "magnifies the conversion's rounding."),
       Showcase("30", "getArcCosh(30) answers {answer}: 30 degrees are 0.52 radians, outside the "
                "domain, and the kernel answers 0 instead of NaN.")])
-spec("getArcSinh", lambda x: mpmath.asinh(radians(x)),
+plan("getArcSinh", lambda x: mpmath.asinh(radians(x)),
      [Piece("any magnitude", "log10 |x|", magnitudes(-300, 300)),
       Piece("moderate arguments", "x (degrees)", uniform(-1000, 1000), share=0.5)],
      "every finite x",
@@ -380,7 +381,7 @@ spec("getArcSinh", lambda x: mpmath.asinh(radians(x)),
                "value: the argument passes through EAbs, which takes a 64-bit float, so the "
                "extended radians are rounded to 53 bits before the logarithm, adding up to half "
                "an ulp to the final rounding.")])
-spec("getArcTanh", lambda x: in_unit(x, lambda r: POLE if abs(r) == 1 else mpmath.atanh(r)),
+plan("getArcTanh", lambda x: in_unit(x, lambda r: POLE if abs(r) == 1 else mpmath.atanh(r)),
      [Piece("whole domain", "x (degrees)", uniform(-57.29, 57.29)),
       Piece("near ±1 radian", "log10(1 - |x·π/180|)", lambda rng, n: inside_unit(rng, n, -15, -0.5, "gap")),
       Piece("tiny arguments", "log10 |x|", magnitudes(-300, 0), share=0.5)],
@@ -394,7 +395,7 @@ spec("getArcTanh", lambda x: in_unit(x, lambda r: POLE if abs(r) == 1 else mpmat
 
 # ---- exponential and logarithms ------------------------------------------------------------------
 
-spec("getExp", lambda x: mpmath.exp(mpf(x)),
+plan("getExp", lambda x: mpmath.exp(mpf(x)),
      [Piece("whole range", "x", uniform(-745, 709.78)),
       Piece("small arguments", "log10 |x|", magnitudes(-300, 0), share=0.5)],
      "x up to 709.78 (beyond it the result overflows); below -708.4 the result is subnormal",
@@ -406,7 +407,7 @@ def log1p_of(x):
     return UNDEFINED if x <= -1 else mpmath.log1p(mpf(x))
 
 
-spec("getLnXP1", log1p_of,
+plan("getLnXP1", log1p_of,
      [Piece("positive x", "log10 x", magnitudes(-300, 300, negative=False)),
       Piece("negative x", "log10 |x|", lambda rng, n: [((-x,), lx) for (x,), lx in magnitudes(-300, -0.01, negative=False)(rng, n)]),
       Piece("near -1", "log10(1 + x)", near([-1.0], -16, -0.5), share=0.5)],
@@ -426,9 +427,9 @@ def log_of(base_log):
 
 LOG_PIECES = [Piece("any magnitude", "log10 x", magnitudes(-323, 308, negative=False)),
               Piece("near 1", "log10 |x - 1|", near([1.0], -16, -0.5), share=0.5)]
-spec("getLog10", log_of(mpmath.log10), LOG_PIECES, "x > 0, subnormals included",
+plan("getLog10", log_of(mpmath.log10), LOG_PIECES, "x > 0, subnormals included",
      "FYL2X of x with the multiplier log10 2 (FLDLG2), rounded to 64 bits.")
-spec("getLog2", log_of(lambda x: mpmath.log(x, 2)), LOG_PIECES, "x > 0, subnormals included",
+plan("getLog2", log_of(lambda x: mpmath.log(x, 2)), LOG_PIECES, "x > 0, subnormals included",
      "FYL2X of x with the multiplier 1, rounded to 64 bits.")
 
 
@@ -458,7 +459,7 @@ def logn_base_near_one(rng, n):
     return out
 
 
-spec("getLogN", logn_of,
+plan("getLogN", logn_of,
      [Piece("any x, common and random bases", "log10 x", logn_any),
       Piece("bases near 1", "log10 |base - 1|", logn_base_near_one, share=0.5)],
      "base > 0, base ≠ 1, x > 0",
@@ -503,7 +504,7 @@ def power_integral(rng, n):
     return out
 
 
-spec("getPower", power_of,
+plan("getPower", power_of,
      [Piece("non-integral exponents, any result", "log10 of the result", power_general),
       Piece("integral exponents (repeated squaring)", "exponent", power_integral, share=0.6)],
      "base > 0 with results from 1e-300 to 1e300; negative bases with integral exponents",
@@ -526,13 +527,13 @@ def squares_of_integers(rng, n):
     return out
 
 
-spec("getSqrt", lambda x: UNDEFINED if x < 0 else mpmath.sqrt(mpf(x)),
+plan("getSqrt", lambda x: UNDEFINED if x < 0 else mpmath.sqrt(mpf(x)),
      [Piece("any magnitude", "log10 x", magnitudes(-323, 308, negative=False)),
       Piece("squares of integers", "log10 x", squares_of_integers, share=0.3)],
      "x >= 0, subnormals included",
      "FSQRT in extended, then the rounding to a 64-bit float: two roundings, which can miss the "
      "correctly rounded result when the first one lands on a midpoint of the second.")
-spec("getSqr", lambda x: BEYOND if abs(x) > 1.3407807929942596e154 else exact(x) * exact(x),
+plan("getSqr", lambda x: BEYOND if abs(x) > 1.3407807929942596e154 else exact(x) * exact(x),
      [Piece("any magnitude", "log10 |x|", magnitudes(-170, 154))],
      "|x| up to 1.34e154 (beyond it the square leaves the 64-bit range)",
      "x·x in extended, then the rounding to a 64-bit float: the same double rounding as getSqrt.")
@@ -558,7 +559,7 @@ def below_powers_of_ten(rng, n):
     return out
 
 
-spec("getEAbs", lambda x: abs(exact(x)),
+plan("getEAbs", lambda x: abs(exact(x)),
      [Piece("any magnitude", "log10 |x|", magnitudes(-323, 308)),
       Piece("next to 15-digit midpoints (the formatter)", "decimal exponent", near_midpoints),
       Piece("just below powers of ten (the formatter)", "log10(1 - x/10^k)", below_powers_of_ten, share=0.5)],
@@ -589,14 +590,14 @@ def integral(rounding):
 
 ROUNDING_PIECES = [Piece("32-bit range", "x", uniform(-2147483647, 2147483647)),
                    Piece("small arguments", "x", uniform(-10, 10, grid=0.25))]
-spec("getCeil", integral(math.ceil), ROUNDING_PIECES,
+plan("getCeil", integral(math.ceil), ROUNDING_PIECES,
      "|x| < 2^31 (beyond, the integer wraps modulo 2^32)",
      "Trunc and Frac under a temporary truncating control word, one added for a positive "
      "fraction: exact.")
-spec("getFloor", integral(math.floor), ROUNDING_PIECES, "|x| < 2^31",
+plan("getFloor", integral(math.floor), ROUNDING_PIECES, "|x| < 2^31",
      "Trunc and Frac under a temporary truncating control word, one taken away for a negative "
      "fraction: exact.")
-spec("getFrexp", lambda x: tuple(exact(v) for v in math.frexp(x)),
+plan("getFrexp", lambda x: tuple(exact(v) for v in math.frexp(x)),
      [Piece("any magnitude", "log10 |x|", magnitudes(-323, 308))],
      "every finite x (the error shown is the larger of the two parts')",
      "FXTRACT and FSCALE: exact.")
@@ -611,7 +612,7 @@ def ldexp_samples(rng, n):
     return out
 
 
-spec("getLdexp", lambda x, p: BEYOND if abs(math.log2(abs(x)) + p) >= 1024 else exact(x) * Fraction(2) ** p,
+plan("getLdexp", lambda x, p: BEYOND if abs(math.log2(abs(x)) + p) >= 1024 else exact(x) * Fraction(2) ** p,
      [Piece("exponents -1000 to 1000", "p", ldexp_samples)],
      "results within the 64-bit range, subnormals included",
      "FSCALE in extended, then the rounding to a 64-bit float: exact unless the result is "
@@ -701,10 +702,10 @@ def needs(k, f):
 EXTREME_PIECES = [Piece("random lists", "list length", lists_by_length())]
 INT_PIECES = [Piece("random lists", "list length", lists_by_length("int"))]
 for name, f in [("getEMax", max), ("getEMin", min), ("getMaxValue", max), ("getMinValue", min)]:
-    spec(name, list_reference(f), EXTREME_PIECES, "lists of 1 to 120 values",
+    plan(name, list_reference(f), EXTREME_PIECES, "lists of 1 to 120 values",
          "Comparisons only: the element itself, exact.", budget=600)
 for name, f in [("getiMax", max), ("getiMin", min), ("getMaxIntValue", max), ("getMinIntValue", min)]:
-    spec(name, list_reference(f), INT_PIECES, "lists of 1 to 120 32-bit integers",
+    plan(name, list_reference(f), INT_PIECES, "lists of 1 to 120 32-bit integers",
          "Integer comparisons only: exact.", budget=600)
 
 
@@ -716,11 +717,11 @@ def two_ints(rng, n):
     return out
 
 
-spec("getMin", lambda a, b: exact(min(a, b)), [Piece("random pairs", "a", two_ints)],
+plan("getMin", lambda a, b: exact(min(a, b)), [Piece("random pairs", "a", two_ints)],
      "any two 32-bit integers", "An integer comparison: exact.", budget=600)
-spec("getMax", lambda a, b: exact(max(a, b)), [Piece("random pairs", "a", two_ints)],
+plan("getMax", lambda a, b: exact(max(a, b)), [Piece("random pairs", "a", two_ints)],
      "any two 32-bit integers", "An integer comparison: exact.", budget=600)
-spec("getSumInt", list_reference(sum), [Piece("random lists", "list length", lists_by_length("small int"))],
+plan("getSumInt", list_reference(sum), [Piece("random lists", "list length", lists_by_length("small int"))],
      "lists whose partial sums stay within 32 bits (else the export raises \"Integer overflow\")",
      "32-bit integer additions from the last element, each checked: exact.", budget=600)
 
@@ -728,20 +729,20 @@ SUM_PIECES = [Piece("mixed signs, cancelling", "Σ|x| / |Σx| (condition)", canc
               Piece("random lists", "list length", lists_by_length(), share=0.5)]
 SUM_WHY = ("A sum in extended has a relative error of about n·2^-64 times the condition Σ|x|/|Σx|; "
            "beyond a condition of about 2^11 that shows in the 64-bit result.")
-spec("getSum", list_reference(sum), SUM_PIECES, "lists of 1 to 120 values",
+plan("getSum", list_reference(sum), SUM_PIECES, "lists of 1 to 120 values",
      "Four extended partial sums, joined as (L3 + L0) + (L2 + L1).",
      [Showcase("1e20|1|-1e20", "getSum(1e20|1|-1e20) answers {answer}, not 1: 1e20 + 1 needs more "
                "than 64 bits. " + SUM_WHY)],
      budget=1600)
-spec("getMean", list_reference(lambda xs: sum(xs) / len(xs)), SUM_PIECES, "lists of 1 to 120 values",
+plan("getMean", list_reference(lambda xs: sum(xs) / len(xs)), SUM_PIECES, "lists of 1 to 120 values",
      "Sum / N in extended.",
      [Showcase("1e20|1|-1e20", "getMean(1e20|1|-1e20) answers {answer}, not 1/3. " + SUM_WHY)],
      budget=1600)
-spec("getSumOfSquares", list_reference(lambda xs: sum(x * x for x in xs)), EXTREME_PIECES,
+plan("getSumOfSquares", list_reference(lambda xs: sum(x * x for x in xs)), EXTREME_PIECES,
      "lists of 1 to 120 values", "Squares added from the first element up, in extended.", budget=1000)
-spec("getNorm", list_reference(lambda xs: sqrt_of(sum(x * x for x in xs))), EXTREME_PIECES,
+plan("getNorm", list_reference(lambda xs: sqrt_of(sum(x * x for x in xs))), EXTREME_PIECES,
      "lists of 1 to 120 values", "Square root of SumOfSquares, in extended.", budget=1000)
-spec("getSumsAndSquares", list_reference(lambda xs: (sum(xs), sum(x * x for x in xs))), SUM_PIECES,
+plan("getSumsAndSquares", list_reference(lambda xs: (sum(xs), sum(x * x for x in xs))), SUM_PIECES,
      "lists of 1 to 120 values (the error shown is the larger of the two results')",
      "One pass from the last element: one sum, two partial sums of squares, in extended.",
      budget=1200)
@@ -752,29 +753,29 @@ VARIANCE_PIECES = [
 ONE_PASS = ("The one-pass form Q - S²/N subtracts two sums that agree in their leading digits when "
             "the mean is large against the deviation: the relative error grows like "
             "2^-64·(mean/deviation)², and for equal values the answer can fall below zero.")
-spec("getTotalVariance", list_reference(needs(1, total_variance)), VARIANCE_PIECES,
+plan("getTotalVariance", list_reference(needs(1, total_variance)), VARIANCE_PIECES,
      "lists of 2 to 60 values", "Q - (S·S)/N from SumsAndSquares, in extended.",
      [Showcase("100000000.1|100000000.2|100000000.3", "For 100000000.1|100000000.2|100000000.3 "
                "the answer is {answer}, the true value {true} ({ulps} ulps). " + ONE_PASS),
       Showcase("0.7|0.7|0.7", "For three copies of 0.7 it answers {answer}, below zero, where the "
                "true value is 0.")],
      budget=1600)
-spec("getVariance", list_reference(needs(2, lambda xs: total_variance(xs) / (len(xs) - 1))), VARIANCE_PIECES,
+plan("getVariance", list_reference(needs(2, lambda xs: total_variance(xs) / (len(xs) - 1))), VARIANCE_PIECES,
      "lists of 2 to 60 values", "TotalVariance / (N - 1).",
      [Showcase("100000000.1|100000000.2|100000000.3", "For 100000000.1|100000000.2|100000000.3 "
                "the answer is {answer}, the true value {true}. " + ONE_PASS)], budget=1600)
-spec("getPopnVariance", list_reference(needs(1, lambda xs: total_variance(xs) / len(xs))), VARIANCE_PIECES,
+plan("getPopnVariance", list_reference(needs(1, lambda xs: total_variance(xs) / len(xs))), VARIANCE_PIECES,
      "lists of 2 to 60 values", "TotalVariance / N.",
      [Showcase("0.7|0.7|0.7", "For three copies of 0.7 it answers {answer}, below zero, where the "
                "true value is 0. " + ONE_PASS)],
      budget=1600)
-spec("getStdDev", list_reference(needs(2, lambda xs: sqrt_of(total_variance(xs) / (len(xs) - 1)))),
+plan("getStdDev", list_reference(needs(2, lambda xs: sqrt_of(total_variance(xs) / (len(xs) - 1)))),
      VARIANCE_PIECES, "lists of 2 to 60 values", "sqrt(Variance) in extended.",
      [Showcase("0.7|0.7|0.7", "For three copies of 0.7 the variance falls below zero and the "
                "square root is NaN (the invalid operation is masked here; unmasked, the export "
                "faults). NaN formats as {answer}, right by accident. " + ONE_PASS)],
      budget=1600)
-spec("getPopnStdDev", list_reference(needs(1, lambda xs: sqrt_of(total_variance(xs) / len(xs)))),
+plan("getPopnStdDev", list_reference(needs(1, lambda xs: sqrt_of(total_variance(xs) / len(xs)))),
      VARIANCE_PIECES, "lists of 2 to 60 values", "sqrt(PopnVariance) in extended.",
      [Showcase("100000000.1|100000000.2|100000000.3", "For 100000000.1|100000000.2|100000000.3 "
                "the answer is {answer}, the true value {true} ({ulps} ulps). " + ONE_PASS)],
@@ -792,7 +793,7 @@ def with_leading(sample):
     return wrapped
 
 
-spec("getMeanAndStdDev", mean_and_std_dev,
+plan("getMeanAndStdDev", mean_and_std_dev,
      [Piece("offset data", "|mean| / deviation", with_leading(offset_lists), x_scale="log"),
       Piece("equal values (true value 0)", "list length", with_leading(equal_lists), share=0.15)],
      "lists of 2 to 60 values after the ignored leading field",
@@ -828,7 +829,7 @@ def poly_of(x, coefficients):
     return sum(exact(c) * X ** i for i, c in enumerate(coefficients))
 
 
-spec("getPoly", poly_of,
+plan("getPoly", poly_of,
      [Piece("random coefficients, degree 0 to 20", "x", poly_random),
       Piece("(x - 1)^5 expanded, near its root", "log10 |x - 1|", poly_near_root, share=0.5)],
      "x from -2 to 2, coefficients from -1 to 1, degree up to 20",
@@ -871,7 +872,7 @@ def scaled_normal(rng, n):
     return [((rng.uniform(-1000, 1000), log_uniform(rng, -3, 3)), None) for _ in range(n)]
 
 
-spec("getRandG", rand_g,
+plan("getRandG", rand_g,
      [Piece("mean 0, deviation 1", "the deviate z", standard_normal),
       Piece("mean -1000 to 1000, deviation 1e-3 to 1e3", "the deviate z", scaled_normal)],
      "any mean and deviation (the true value is that of the same generator draws)",
@@ -894,7 +895,7 @@ def depreciation_samples(rng, n):
     return out
 
 
-spec("getSLNDepreciation",
+plan("getSLNDepreciation",
      lambda cost, salvage, life: UNDEFINED if life < 1 else (exact(cost) - exact(salvage)) / life,
      [Piece("cost 1e2 to 1e9, life 1 to 100", "life", depreciation_samples)],
      "life >= 1 (else the export raises \"SLNDepreciation\")",
@@ -918,7 +919,7 @@ def syd_of(cost, salvage, period, life):
     return (exact(cost) - exact(salvage)) * 2 * (life - period + 1) / (life * (life + 1))
 
 
-spec("getSYDDepreciation", syd_of,
+plan("getSYDDepreciation", syd_of,
      [Piece("life 1 to 46340, any period", "period / life", syd_samples)],
      "life from 1 to 46340 (where the integer products are exact)",
      "((cost - salvage)·2(life - period + 1)) / (life·(life + 1)) in extended.", budget=800)
@@ -971,7 +972,7 @@ def irr_of(guess, flows):
     return 1 / x - 1
 
 
-spec("getInternalRateOfReturn", irr_of,
+plan("getInternalRateOfReturn", irr_of,
      [Piece("rates -0.5 to 1", "rate", irr_samples(moderate_rate)),
       Piece("rates near 0", "log10 |rate|", irr_samples(small_rate), share=0.8)],
      "one outflow followed by 1 to 30 inflows, rates from -0.5 to 1",

@@ -75,9 +75,9 @@ def describe(true):
     return mpmath.nstr(exact.to_mpf(true), 17)
 
 
-def measure(probe, spec, shape, text):
-    answer = probe.call(spec.name, text)
-    true = spec.reference(*parse_arguments(probe, shape, text))
+def measure(probe, plan, shape, text):
+    answer = probe.call(plan.name, text)
+    true = plan.reference(*parse_arguments(probe, shape, text))
     outcome = Outcome(OK, answer=answer.text, true=describe(true), values=answer.values)
     if answer.outcome in (OUTCOMES_DIFFER, UNKNOWN_EXPORT) or (answer.outcome == RETURNED and not answer.text_matches):
         outcome.status = DRIFT
@@ -112,10 +112,10 @@ def measure(probe, spec, shape, text):
     return outcome
 
 
-def x_of(spec, arguments_x, arguments, values):
+def x_of(plan, arguments_x, arguments, values):
     if arguments_x is not None:
         return arguments_x
-    return spec.x_from_answer(arguments, values) if spec.x_from_answer else 0.0
+    return plan.x_from_answer(arguments, values) if plan.x_from_answer else 0.0
 
 
 # ---- statistics ----------------------------------------------------------------------------------

@@ -31,13 +31,13 @@ def _start_worker(probe_path, plugin_path):
 
 def _measure_task(task):
     name, shape, pieces = task
-    spec = exports.SPECS[name]
+    plan = exports.PLANS[name]
     out = []
     for piece_index, samples in pieces:
         records = []
         for text, x, arguments in samples:
-            outcome = measure.measure(_probe, spec, shape, text)
-            records.append((measure.x_of(spec, x, arguments, outcome.values), text, outcome))
+            outcome = measure.measure(_probe, plan, shape, text)
+            records.append((measure.x_of(plan, x, arguments, outcome.values), text, outcome))
         out.append((piece_index, records))
     return name, out, sum(len(s) for _, s in pieces)
 
@@ -81,39 +81,39 @@ class Progress:
             sys.stderr.write("\n")
 
 
-def sample_counts(spec, quick):
-    total_share = sum(p.share for p in spec.pieces)
+def sample_counts(plan, quick):
+    total_share = sum(p.share for p in plan.pieces)
     counts = []
-    for piece in spec.pieces:
-        n = spec.budget * piece.share / total_share
+    for piece in plan.pieces:
+        n = plan.budget * piece.share / total_share
         counts.append(max(QUICK_MINIMUM, round(n * QUICK_SCALE)) if quick else max(1, round(n * FULL_SCALE)))
     return counts
 
 
-def make_tasks(specs, shapes, quick):
+def make_tasks(plans, shapes, quick):
     tasks = []
-    for spec in specs:
-        shape = shapes[spec.name]
-        rng = random.Random(spec.name)
+    for plan in plans:
+        shape = shapes[plan.name]
+        rng = random.Random(plan.name)
         pieces = []
-        for index, (piece, n) in enumerate(zip(spec.pieces, sample_counts(spec, quick))):
+        for index, (piece, n) in enumerate(zip(plan.pieces, sample_counts(plan, quick))):
             samples = [(measure.argument_text(shape, arguments), x, arguments)
                        for arguments, x in piece.sample(rng, n)]
-            if not spec.sequential:  # near the resolution of 64-bit floats samples can coincide
+            if not plan.sequential:  # near the resolution of 64-bit floats samples can coincide
                 seen = set()
                 samples = [s for s in samples if not (s[0] in seen or seen.add(s[0]))]
             pieces.append((index, samples))
-        if spec.sequential:
-            tasks.append((spec.name, shape, pieces))
+        if plan.sequential:
+            tasks.append((plan.name, shape, pieces))
             continue
         for index, samples in pieces:
             for start in range(0, len(samples), CHUNK):
-                tasks.append((spec.name, shape, [(index, samples[start:start + CHUNK])]))
+                tasks.append((plan.name, shape, [(index, samples[start:start + CHUNK])]))
     return tasks
 
 
-def showcase(probe, spec, shape, case):
-    outcome = measure.measure(probe, spec, shape, case.argument)
+def showcase(probe, plan, shape, case):
+    outcome = measure.measure(probe, plan, shape, case.argument)
     values = {"answer": outcome.answer, "true": outcome.true, "ulps": page.format_ulps(outcome.error)}
     return {"argument": case.argument, "answer": outcome.answer, "true": outcome.true,
             "ulps": outcome.error, "status": outcome.status, "sentence": case.sentence.format(**values)}
@@ -134,8 +134,8 @@ def main(argv=None):
     catalogue = probe.catalogue()
     computing = [row for row in catalogue if row["arguments"] != "stub"]
     shapes = {row["name"]: row["arguments"] for row in computing}
-    unknown = sorted(set(exports.SPECS) - set(shapes))
-    unmeasured = [row["name"] for row in computing if row["name"] not in exports.SPECS]
+    unknown = sorted(set(exports.PLANS) - set(shapes))
+    unmeasured = [row["name"] for row in computing if row["name"] not in exports.PLANS]
     if unknown or unmeasured:
         print(f"accuracy: catalogue and atlas disagree: not in the catalogue {unknown}, "
               f"without a measurement {unmeasured}", file=sys.stderr)
@@ -144,16 +144,16 @@ def main(argv=None):
     if options.only:
         wanted = options.only.split(",")
         names = [n for n in names if n in wanted]
-    specs = [exports.SPECS[n] for n in names]
+    plans = [exports.PLANS[n] for n in names]
 
-    tasks = make_tasks(specs, shapes, options.quick)
+    tasks = make_tasks(plans, shapes, options.quick)
     total = sum(len(s) for _, _, pieces in tasks for _, s in pieces)
-    records = {spec.name: [[] for _ in spec.pieces] for spec in specs}
+    records = {plan.name: [[] for _ in plan.pieces] for plan in plans}
     progress = Progress("measuring", total)
     context = multiprocessing.get_context("fork")
     with context.Pool(options.jobs, initializer=_start_worker, initargs=(options.probe, options.plugin)) as pool:
         # The longest tasks first, so that two workers finish together.
-        tasks.sort(key=lambda t: -sum(len(s) for _, s in t[2]) * (3 if exports.SPECS[t[0]].sequential else 1))
+        tasks.sort(key=lambda t: -sum(len(s) for _, s in t[2]) * (3 if exports.PLANS[t[0]].sequential else 1))
         for name, pieces, count in pool.imap_unordered(_measure_task, tasks):
             for index, piece_records in pieces:
                 records[name][index].extend(piece_records)
@@ -162,39 +162,39 @@ def main(argv=None):
 
     results = []
     drifted = []
-    for spec in specs:
-        every = [r for piece in records[spec.name] for r in piece]
-        drifted += [(spec.name, text, o.answer) for _, text, o in every if o.status == measure.DRIFT]
+    for plan in plans:
+        every = [r for piece in records[plan.name] for r in piece]
+        drifted += [(plan.name, text, o.answer) for _, text, o in every if o.status == measure.DRIFT]
         results.append({
-            "name": spec.name,
-            "shape": shapes[spec.name],
-            "description": next(r["description"] for r in computing if r["name"] == spec.name),
-            "fields": next(r["fields"] for r in computing if r["name"] == spec.name),
-            "domain": spec.domain,
-            "how": spec.how,
+            "name": plan.name,
+            "shape": shapes[plan.name],
+            "description": next(r["description"] for r in computing if r["name"] == plan.name),
+            "fields": next(r["fields"] for r in computing if r["name"] == plan.name),
+            "domain": plan.domain,
+            "how": plan.how,
             "overall": measure.summarize(every),
-            "pieces": [dict(title=p.title, **measure.summarize(records[spec.name][i])) for i, p in enumerate(spec.pieces)],
+            "pieces": [dict(title=p.title, **measure.summarize(records[plan.name][i])) for i, p in enumerate(plan.pieces)],
             "worst": [{"argument": t, "answer": o.answer, "true": o.true, "ulps": o.error}
                       for _, t, o in measure.worst(every)],
             "examples": {status: [{"argument": t, "answer": o.answer, "true": o.true}
                                   for _, t, o in measure.worst(every, status)]
                          for status in (measure.ZERO_MISSED, measure.NO_NUMBER, measure.POLE_HIT,
                                         measure.OUTSIDE, measure.FAILED, measure.OVERFLOW)},
-            "showcases": [showcase(probe, spec, shapes[spec.name], case) for case in spec.why],
-            "plot": f"plots/{spec.name}.png",
+            "showcases": [showcase(probe, plan, shapes[plan.name], case) for case in plan.why],
+            "plot": f"plots/{plan.name}.png",
         })
 
     shutil.rmtree(os.path.join(options.out, "plots"), ignore_errors=True)
     os.makedirs(os.path.join(options.out, "plots"), exist_ok=True)
     plot_tasks = []
-    for spec in specs:
+    for plan in plans:
         panels = []
-        for piece, piece_records in zip(spec.pieces, records[spec.name]):
+        for piece, piece_records in zip(plan.pieces, records[plan.name]):
             shown = [(x, o) for x, _, o in piece_records if o.status in measure.MEASURED]
             panels.append({"title": piece.title, "x_label": piece.x_label, "x_scale": piece.x_scale,
                            "xs": [x for x, _ in shown], "errors": [o.error for _, o in shown],
                            "digit_errors": [o.digit_error for _, o in shown]})
-        plot_tasks.append((os.path.join(options.out, "plots", f"{spec.name}.png"), spec.name, panels))
+        plot_tasks.append((os.path.join(options.out, "plots", f"{plan.name}.png"), plan.name, panels))
     progress = Progress("plotting", len(plot_tasks))
     with context.Pool(options.jobs) as pool:
         for name in pool.imap_unordered(_plot_task, plot_tasks):

@@ -68,7 +68,7 @@ class HandWorked(unittest.TestCase):
         cls.shapes = {row["name"]: row["arguments"] for row in cls.probe.catalogue()}
 
     def measure(self, name, argument):
-        return measure.measure(self.probe, exports.SPECS[name], self.shapes[name], argument)
+        return measure.measure(self.probe, exports.PLANS[name], self.shapes[name], argument)
 
     def parsed(self, text):
         return Fraction(self.probe.parse_float(text))
