@@ -107,8 +107,3 @@ def sqrt_of(fraction):
         return UNDEFINED
     return mpmath.sqrt(to_mpf(fraction))
 
-
-def rounded_15(value):
-    """The exact value of `value` correctly rounded to 15 significant digits, ties to even."""
-    from decimal import Decimal, Context, ROUND_HALF_EVEN
-    return mpf(str(Context(prec=15, rounding=ROUND_HALF_EVEN).plus(Decimal(value))))

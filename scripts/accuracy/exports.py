@@ -7,10 +7,11 @@ so the loss from that conversion is part of the measured error.
 """
 import math
 from dataclasses import dataclass, field
+from fractions import Fraction
 
 import mpmath
 
-from .exact import BEYOND, POLE, UNDEFINED, Fraction, exact, mpf, sqrt_of, to_mpf
+from .exact import BEYOND, POLE, UNDEFINED, exact, mpf, sqrt_of, to_mpf
 
 
 # ---- what an export section is made of -----------------------------------------------------------

@@ -6,7 +6,7 @@ from dataclasses import dataclass, field
 import mpmath
 
 from . import exact
-from .exact import BEYOND, INF, POLE, UNDEFINED
+from .exact import BEYOND, POLE, UNDEFINED
 from .probe import RETURNED, FAULT, MODULE_EXCEPTION, OUTCOMES_DIFFER, UNKNOWN_EXPORT
 
 # Sample statuses. Only the first three enter the error statistics.
@@ -157,5 +157,3 @@ def worst(records, status=None, k=3):
         chosen = [r for r in records if r[2].status == status]
     return chosen[:k]
 
-
-__all__ = ["measure", "summarize", "argument_text", "parse_arguments", "INF"]

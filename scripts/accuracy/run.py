@@ -4,7 +4,6 @@
 """
 import argparse
 import json
-import math
 import multiprocessing
 import os
 import random
@@ -13,7 +12,6 @@ import sys
 import time
 
 from . import exports, measure, page
-from .exact import INF
 from .probe import CONTROL_WORD, Probe
 
 FULL_SCALE = 4          # samples per unit of an export's budget: about 430000 in all
