@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the unit tests and the corpus natively, the same again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the Windows DLLs end to end under Wine.
+# AddressSanitizer and UndefinedBehaviorSanitizer, a quick accuracy atlas with its page checked in
+# headless Chromium, and the Windows DLLs end to end under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -25,6 +26,9 @@ cmake --build build/sanitize -j"$jobs"
 ASAN_OPTIONS=handle_sigfpe=0:handle_segv=0:handle_sigbus=0:detect_leaks=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+
+echo "== accuracy atlas (quick) and its page in headless Chromium"
+tests/atlas/run.sh
 
 echo "== Windows DLLs under Wine"
 NATIVE_HOST=$PWD/build/native/funcplug scripts/test_windows.sh

@@ -1,0 +1,1 @@
+"""The accuracy atlas of funcplug's exports (scripts/accuracy.sh)."""
