@@ -5,10 +5,12 @@
 #include <string>
 
 #include "support/exports.h"
+#include "support/memory.h"
 
 namespace {
 
 using testing_support::CallExport;
+using testing_support::FailAllocationsAfter;
 
 TEST(EntryPointTest, FileTextStartsEmptyAndIsCopied) {
     SetFile(nullptr);
@@ -118,11 +120,11 @@ TEST(FrameTest, MaskedConditionsGiveDefaultValues) {
 TEST(OutOfMemoryTest, SetFileThatCannotCopyKeepsThePreviousText) {
     SetFile("previous");
     std::string big(100000, '7');
-    platform::FailAllocationsAfter(0);
+    FailAllocationsAfter(0);
     static const char* text;
     text = big.c_str();
     host::CallResult raised = host::GuardedCall([] { SetFile(text); }, testing_support::kHostControlWord);
-    platform::FailAllocationsAfter(-1);
+    FailAllocationsAfter(-1);
     EXPECT_EQ(host::Outcome::kModuleException, raised.outcome);
     EXPECT_EQ(2, raised.kind);
     EXPECT_EQ("Out of memory", raised.message);
@@ -136,11 +138,11 @@ TEST(OutOfMemoryTest, AListThatCannotGrowRaisesAndTheTextStays) {
     for (int i = 0; i < 5000; ++i) text += "1|";
     SetFile(text.c_str());
     pfunc::frame::Finalize();
-    platform::FailAllocationsAfter(0);
+    FailAllocationsAfter(0);
     static bool raised_kind_two;
     raised_kind_two = false;
     host::CallResult raised = host::GuardedCall([] { pfunc::frame::WholeDar(); }, testing_support::kHostControlWord);
-    platform::FailAllocationsAfter(-1);
+    FailAllocationsAfter(-1);
     EXPECT_EQ(host::Outcome::kModuleException, raised.outcome);
     EXPECT_EQ(2, raised.kind);
     EXPECT_EQ(text, GetFile());
@@ -161,10 +163,10 @@ TEST(LeakTest, AbandonedCallsLeaveTheHeapWhereItWas) {
         CallExport(getPower, "-8|0.5");     // fault in the kernel
         CallExport(getLdexp, "1e400|2");    // fault in the parse
         CallExport(getLog10, "0");          // fault, single field
-        platform::FailAllocationsAfter(0);  // module exception: out of memory in the write-back
+        FailAllocationsAfter(0);  // module exception: out of memory in the write-back
         SetFile("");
         host::GuardedCall(getExp, testing_support::kHostControlWord);
-        platform::FailAllocationsAfter(-1);
+        FailAllocationsAfter(-1);
     }
     EXPECT_EQ(before, heap_in_use());
 }
