@@ -46,10 +46,21 @@ template <typename Visit>
     int32_t i = high;
     switch (high & 3) {
         do {
-            case 3: visit(i--, Lane<3>{}); [[fallthrough]];
-            case 2: visit(i--, Lane<2>{}); [[fallthrough]];
-            case 1: visit(i--, Lane<1>{}); [[fallthrough]];
-            case 0: visit(i--, Lane<0>{});
+            case 3:
+                visit(i, Lane<3>{});
+                --i;
+                [[fallthrough]];
+            case 2:
+                visit(i, Lane<2>{});
+                --i;
+                [[fallthrough]];
+            case 1:
+                visit(i, Lane<1>{});
+                --i;
+                [[fallthrough]];
+            case 0:
+                visit(i, Lane<0>{});
+                --i;
         } while (i >= 0);
     }
 }
