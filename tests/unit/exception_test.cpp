@@ -6,6 +6,7 @@
 #include "err/exception.h"
 #include "funcplug.h"
 #include "platform/platform.h"
+#include "support/destroy_probe.h"
 #include "support/memory.h"
 #include "support/raise.h"
 
@@ -29,19 +30,10 @@ TEST(ExceptionTest, AHostReadsKindAndMessageThroughTheLayout) {
 }
 
 TEST(ExceptionTest, DestroyingRunsDestroyNotifyFirst) {
-    static const void* notified_object;
-    static void* notified_context;
-    notified_object = nullptr;
     err::Exception* object = err::Exception::Create(FUNCPLUG_KIND_INTEGER_OVERFLOW, "Integer overflow");
-    int context;
-    object->DestroyNotify = [](void* c, void* o) {
-        notified_context = c;
-        notified_object = o;
-    };
-    object->DestroyNotifyContext = &context;
+    testing_support::DestroyProbe probe(reinterpret_cast<funcplug_exception*>(object));
     End(object);
-    EXPECT_EQ(object, notified_object);
-    EXPECT_EQ(&context, notified_context);
+    EXPECT_TRUE(probe.Notified());
 }
 
 TEST(ExceptionTest, CreateFmtFormatsItsArguments) {

@@ -14,6 +14,7 @@
 #include "err/maps.h"
 #include "funcplug.h"
 #include "platform/platform.h"
+#include "support/destroy_probe.h"
 #include "support/memory.h"
 #include "support/pointer.h"
 #include "x87/x87.h"
@@ -155,17 +156,10 @@ void RaisesModuleExceptions() {
           Pointer(reinterpret_cast<uintptr_t>(caught.ExceptionAddress)));
 #endif
     // A host ends the object through the public header: on 32-bit Windows a thiscall destructor.
-    static void* notified_object;
-    static void* notified_context;
     auto* host_view = reinterpret_cast<funcplug_exception*>(const_cast<err::Exception*>(object));
-    int context;
-    host_view->DestroyNotify = [](void* c, void* o) {
-        notified_context = c;
-        notified_object = o;
-    };
-    host_view->DestroyNotifyContext = &context;
+    testing_support::DestroyProbe probe(host_view);
     FUNCPLUG_END_EXCEPTION(host_view);
-    Check(notified_object == host_view && notified_context == &context, "FUNCPLUG_END_EXCEPTION runs the destructor");
+    Check(probe.Notified(), "FUNCPLUG_END_EXCEPTION runs the destructor");
 }
 
 void SetFileOfTwelvePointFive() { SetFile("12.5"); }
