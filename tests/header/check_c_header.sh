@@ -17,9 +17,17 @@ check() {  # check NAME COMMAND...
   if "$@" 2> "$work/err"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL $name"; cat "$work/err"; fi
 }
 
+# A plug-in built with the sanitizers runs only in a host linked with GCC's sanitizer run-time first.
+sanitized=()
+ldd "$library" | grep -q libasan && sanitized=(-fsanitize=address,undefined)
 for cc in gcc clang; do
   if ! command -v $cc > /dev/null; then skipped+=("$cc"); continue; fi
-  check "$cc: build" $cc "${strict[@]}" -I"$include" "$source" "$library" -Wl,-rpath,"$(dirname "$library")" -o "$work/host_$cc"
+  if [[ ${#sanitized[@]} -gt 0 && $cc != gcc ]]; then
+    check "$cc: compile" $cc "${strict[@]}" -I"$include" -c "$source" -o "$work/host_$cc.o"
+    continue
+  fi
+  check "$cc: build" $cc "${strict[@]}" "${sanitized[@]}" -I"$include" "$source" "$library" \
+    -Wl,-rpath,"$(dirname "$library")" -o "$work/host_$cc"
   [[ -x $work/host_$cc ]] && check "$cc: run" "$work/host_$cc"
 done
 
