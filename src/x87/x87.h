@@ -1,4 +1,4 @@
-// x87 primitives: the only place in funcplug that writes floating-point assembly.
+// x87 primitives: the only place in the module that writes floating-point assembly.
 //
 // Every routine of the kernel and of the number codec computes in the 80-bit extended format on the
 // x87 unit, under whatever control word the calling thread has loaded. The functions here wrap one
