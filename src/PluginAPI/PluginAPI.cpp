@@ -2,13 +2,17 @@
 
 #include <cstring>
 
-#include "err/failure.h"
-#include "err/maps.h"
+#include "funcplug.h"  // the public prototypes: every definition below is checked against them
+#include "runtime/error.h"
 
 namespace PluginAPI {
 
-runtime::Text FileText;
-runtime::Text PathText;
+namespace {
+constinit runtime::SessionGlobal<runtime::Text> file_text;
+constinit runtime::SessionGlobal<runtime::Text> path_text;
+}  // namespace
+constinit runtime::Text& FileText = *file_text;
+constinit runtime::Text& PathText = *path_text;
 void* DataPtr = nullptr;
 
 const char kCopyrightText[] = "Copyright (c) 2026 Veltrano. funcplug function plug-in.";
@@ -34,7 +38,7 @@ namespace {
 void CopyHostText(runtime::Text& target, const char* text, const void* caller) {
     std::size_t length = text == nullptr ? 0 : std::strlen(text);
     if (!target.Assign(text == nullptr ? "" : text, length))
-        err::RunError(err::runtime_error::kOutOfMemory, caller);
+        runtime::RunError(runtime::error::kOutOfMemory, caller);
 }
 }  // namespace
 

@@ -3,16 +3,18 @@
 
 #include <cstdint>
 
+#include "PluginAPI/entry_points.h"
 #include "PluginAPI/export.h"
+#include "runtime/session.h"
 #include "runtime/text.h"
 
 namespace PluginAPI {
 
 // The exchange text of every function export: the host's argument text after SetFile, the result
-// text after an export.
-extern runtime::Text FileText;
+// text after an export. Like PathText, a session global (runtime/session.h) released by Finalize.
+extern runtime::Text& FileText;
 // Stored by SetPath, read by nothing.
-extern runtime::Text PathText;
+extern runtime::Text& PathText;
 // The host's opaque value; never dereferenced.
 extern void* DataPtr;
 
@@ -26,15 +28,6 @@ void Finalize();
 
 }  // namespace PluginAPI
 
-FUNCPLUG_API void Settings();
-FUNCPLUG_API const char* Copyright();
-FUNCPLUG_API const char* GetShortInfo();
-FUNCPLUG_API const char* GetInfo();
-FUNCPLUG_API int32_t GetType();
-FUNCPLUG_API void SetParentWindow();
-FUNCPLUG_API void Draw();
-FUNCPLUG_API void SetPath(const char* text);
-FUNCPLUG_API void SetFile(const char* text);
-FUNCPLUG_API const char* GetFile();
-FUNCPLUG_API void SetData(void* value);
-FUNCPLUG_API void* GetData();
+#define FUNCPLUG_DECLARE_ENTRY_POINT(name, result, parameters) FUNCPLUG_API result name parameters;
+FUNCPLUG_ENTRY_POINTS(FUNCPLUG_DECLARE_ENTRY_POINT)
+#undef FUNCPLUG_DECLARE_ENTRY_POINT

@@ -1,7 +1,7 @@
 #include "err/controlword.h"
 
 #include "platform/platform.h"
-#include "rodived/x87.h"
+#include "x87/x87.h"
 
 namespace err {
 

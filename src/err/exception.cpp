@@ -8,15 +8,15 @@
 
 namespace err {
 
-static_assert(offsetof(Exception, Kind) == offsetof(funcplug::ExceptionLayout, Kind));
-static_assert(offsetof(Exception, IoResultCode) == offsetof(funcplug::ExceptionLayout, IoResultCode));
-static_assert(offsetof(Exception, Message) == offsetof(funcplug::ExceptionLayout, Message));
-static_assert(offsetof(Exception, OsRecord) == offsetof(funcplug::ExceptionLayout, OsRecord));
-static_assert(offsetof(Exception, Reserved) == offsetof(funcplug::ExceptionLayout, Reserved));
-static_assert(offsetof(Exception, DestroyNotify) == offsetof(funcplug::ExceptionLayout, DestroyNotify));
-static_assert(offsetof(Exception, DestroyNotifyContext) ==
-              offsetof(funcplug::ExceptionLayout, DestroyNotifyContext));
-static_assert(sizeof(Exception) == sizeof(funcplug::ExceptionLayout));
+// The class as hosts read it through the public header.
+static_assert(offsetof(Exception, Kind) == offsetof(funcplug_exception, Kind));
+static_assert(offsetof(Exception, IoResultCode) == offsetof(funcplug_exception, IoResultCode));
+static_assert(offsetof(Exception, Message) == offsetof(funcplug_exception, Message));
+static_assert(offsetof(Exception, OsRecord) == offsetof(funcplug_exception, OsRecord));
+static_assert(offsetof(Exception, Reserved) == offsetof(funcplug_exception, Reserved));
+static_assert(offsetof(Exception, DestroyNotify) == offsetof(funcplug_exception, DestroyNotify));
+static_assert(offsetof(Exception, DestroyNotifyContext) == offsetof(funcplug_exception, DestroyNotifyContext));
+static_assert(sizeof(Exception) == sizeof(funcplug_exception));
 
 namespace {
 // Out of memory cannot wait for memory: its object is built in place here. The host ends every
@@ -34,7 +34,7 @@ void Exception::operator delete(void* object) {
 }
 
 Exception* Exception::ReserveOutOfMemory() {
-    return new (reserve_storage) Exception(kind::kOutOfMemory, "Out of memory");
+    return new (reserve_storage) Exception(FUNCPLUG_KIND_OUT_OF_MEMORY, "Out of memory");
 }
 
 Exception* Exception::Create(uint8_t kind, const char* message) {
@@ -53,15 +53,15 @@ Exception* Exception::CreateFmt(uint8_t kind, const char* format, const uintptr_
 }
 
 void RaiseModuleException(Exception* object, const void* raise_address) {
-    uintptr_t parameters[funcplug::kModuleExceptionParameters] = {};
-    parameters[funcplug::kRaiseAddressParameter] = reinterpret_cast<uintptr_t>(raise_address);
-    parameters[funcplug::kExceptionObjectParameter] = reinterpret_cast<uintptr_t>(object);
-    platform::RaiseException(funcplug::kModuleExceptionCode, funcplug::kNonContinuable,
-                             funcplug::kModuleExceptionParameters, parameters, raise_address);
+    uintptr_t parameters[FUNCPLUG_MODULE_EXCEPTION_PARAMETERS] = {};
+    parameters[FUNCPLUG_RAISE_ADDRESS_PARAMETER] = reinterpret_cast<uintptr_t>(raise_address);
+    parameters[FUNCPLUG_EXCEPTION_OBJECT_PARAMETER] = reinterpret_cast<uintptr_t>(object);
+    platform::RaiseException(FUNCPLUG_MODULE_EXCEPTION, FUNCPLUG_NONCONTINUABLE, FUNCPLUG_MODULE_EXCEPTION_PARAMETERS,
+                             parameters, raise_address);
 }
 
 __attribute__((noinline)) void RaiseArgumentError(const char* routine_name) {
-    RaiseModuleException(Exception::Create(kind::kArgumentError, routine_name), __builtin_return_address(0));
+    RaiseModuleException(Exception::Create(FUNCPLUG_KIND_ARGUMENT_ERROR, routine_name), __builtin_return_address(0));
 }
 
 }  // namespace err

@@ -3,34 +3,12 @@
 
 #include <cstdint>
 
-#include "funcplug/host_abi.h"
+#include "funcplug.h"
 
 namespace err {
 
-// Kind codes and what each stands for; the message of each kind is in the maps (maps.h).
-namespace kind {
-constexpr uint8_t kOutOfMemory = 2;
-constexpr uint8_t kInOutError = 3;
-constexpr uint8_t kExternalException = 4;
-constexpr uint8_t kDivisionByZero = 6;
-constexpr uint8_t kRangeError = 7;
-constexpr uint8_t kIntegerOverflow = 8;
-constexpr uint8_t kArgumentError = 10;
-constexpr uint8_t kInvalidOperation = 11;
-constexpr uint8_t kFloatDivisionByZero = 12;
-constexpr uint8_t kFloatOverflow = 13;
-constexpr uint8_t kFloatUnderflow = 14;
-constexpr uint8_t kInvalidPointer = 15;
-constexpr uint8_t kInvalidCast = 16;
-constexpr uint8_t kAccessViolation = 18;
-constexpr uint8_t kPrivilegedInstruction = 19;
-constexpr uint8_t kStackOverflow = 20;
-constexpr uint8_t kControlC = 21;
-constexpr uint8_t kVariantError = 22;
-constexpr uint8_t kAssertionFailed = 25;
-constexpr uint8_t kInterfaceNotSupported = 27;
-constexpr uint8_t kSafecallException = 32;
-}  // namespace kind
+// The kind codes are those of the public header (enum funcplug_kind); the message of each kind is
+// in the maps (maps.h).
 
 // One allocation holds the object and its message characters, so that making an object has a
 // single point of failure; when even that fails, Create hands out a static "Out of memory"

@@ -4,6 +4,7 @@
 
 #include "err/maps.h"
 #include "platform/platform.h"
+#include "runtime/error.h"
 
 namespace err {
 
@@ -44,11 +45,11 @@ Exception* AccessViolationObject(const OsExceptionRecord* record, const char* mo
     if (module_file != nullptr) {
         const uintptr_t arguments[] = {Argument(record->ExceptionAddress), Argument(FileNameOf(module_file)),
                                        Argument(access), target};
-        return Exception::CreateFmt(kind::kAccessViolation,
+        return Exception::CreateFmt(FUNCPLUG_KIND_ACCESS_VIOLATION,
                                     "Access violation at address %p in module '%s'. %s of address %p", arguments, 4);
     }
     const uintptr_t arguments[] = {Argument(record->ExceptionAddress), Argument(access), target};
-    return Exception::CreateFmt(kind::kAccessViolation, "Access violation at address %p. %s of address %p",
+    return Exception::CreateFmt(FUNCPLUG_KIND_ACCESS_VIOLATION, "Access violation at address %p. %s of address %p",
                                 arguments, 3);
 }
 
@@ -65,10 +66,10 @@ Exception* OsToException(const OsExceptionRecord* record) {
         object = Exception::Create(entry.Kind, entry.Message);
     } else {
         const uintptr_t argument = record->ExceptionCode;
-        object = Exception::CreateFmt(kind::kExternalException, "External exception %x", &argument, 1);
+        object = Exception::CreateFmt(FUNCPLUG_KIND_EXTERNAL_EXCEPTION, "External exception %x", &argument, 1);
     }
     // Not on the shared out-of-memory object that stands in when this one cannot be made.
-    if (object->Kind != kind::kOutOfMemory) object->OsRecord = record;
+    if (object->Kind != FUNCPLUG_KIND_OUT_OF_MEMORY) object->OsRecord = record;
     return object;
 }
 
@@ -76,7 +77,7 @@ void AssertToException(const char* message, const char* file, int32_t line, cons
     const char* text = message != nullptr && *message != '\0' ? message : "Assertion failed";
     const uintptr_t arguments[] = {Argument(text), Argument(file != nullptr ? file : ""),
                                    static_cast<uintptr_t>(static_cast<intptr_t>(line))};
-    RaiseModuleException(Exception::CreateFmt(kind::kAssertionFailed, "%s (%s, line %d)", arguments, 3), caller);
+    RaiseModuleException(Exception::CreateFmt(FUNCPLUG_KIND_ASSERTION_FAILED, "%s (%s, line %d)", arguments, 3), caller);
 }
 
 std::size_t FailureText(const Exception* object, const void* address, char* buffer, std::size_t size) {
@@ -113,38 +114,10 @@ void ShowAndHalt(Exception* object, const void* address) {
     platform::Halt(1);
 }
 
-// ---- hooks --------------------------------------------------------------------------------------
+// ---- start-up and shut-down --------------------------------------------------------------------
 
-RunTimeHooks Hooks = {};
+void InstallHooks() { runtime::hooks = {&ErrorToException, &AssertToException}; }
 
-namespace {
-ClassRef ExceptionClassOf(const OsExceptionRecord*) { return &Exception::ClassName; }
-}  // namespace
-
-void InstallHooks() {
-    Hooks.ErrorProc = &ErrorToException;
-    Hooks.ExceptObjProc = &OsToException;
-    Hooks.ExceptClsProc = &ExceptionClassOf;
-    Hooks.ExceptionClass = &Exception::ClassName;
-    Hooks.ExceptProc = &ShowAndHalt;
-    Hooks.AssertErrorProc = &AssertToException;
-}
-
-void RemoveHooks() { Hooks = {}; }
-
-void RunError(uint8_t index, const void* error_address) {
-    // The hook raises and does not come back; should one ever return, the error still ends here.
-    if (Hooks.ErrorProc != nullptr) Hooks.ErrorProc(index, error_address);
-    const uintptr_t arguments[] = {index, Argument(error_address)};
-    char text[platform::kFormatBufferSize];
-    platform::FormatText(text, "Runtime error %d at %p", arguments, 2);
-    platform::ShowMessage(text);
-    platform::Halt(index);
-}
-
-void Assert(const char* message, const char* file, int32_t line, const void* caller) {
-    if (Hooks.AssertErrorProc != nullptr) Hooks.AssertErrorProc(message, file, line, caller);
-    RunError(runtime_error::kAssertionFailed, caller);
-}
+void RemoveHooks() { runtime::hooks = {}; }
 
 }  // namespace err

@@ -3,30 +3,30 @@
 namespace err {
 
 const TExceptMapRec kExceptMap[kRunTimeErrorCount] = {
-    {kind::kOutOfMemory, "Out of memory"},
-    {kind::kInvalidPointer, "Invalid pointer operation"},
-    {kind::kDivisionByZero, "Division by zero"},
-    {kind::kRangeError, "Range check error"},
-    {kind::kIntegerOverflow, "Integer overflow"},
-    {kind::kInvalidOperation, "Invalid floating point operation"},
-    {kind::kFloatDivisionByZero, "Division by zero"},
-    {kind::kFloatOverflow, "Floating point overflow"},
-    {kind::kFloatUnderflow, "Floating point underflow"},
-    {kind::kInvalidCast, "Invalid class typecast"},
-    {kind::kAccessViolation, "Access violation at address %p. %s of address %p"},
-    {kind::kPrivilegedInstruction, "Privileged instruction"},
-    {kind::kControlC, "^C"},
-    {kind::kStackOverflow, "Stack overflow"},
-    {kind::kVariantError, "EVariant"},
-    {kind::kVariantError, "EVariant"},
-    {kind::kVariantError, "EVariant"},
-    {kind::kVariantError, "EVariant"},
-    {kind::kVariantError, "EVariant"},
-    {kind::kVariantError, "EVariant"},
-    {kind::kAssertionFailed, "Assertion failed"},
-    {kind::kExternalException, "External exception %x"},
-    {kind::kInterfaceNotSupported, "Interface not supported"},
-    {kind::kSafecallException, "Exception in safecall method"},
+    {FUNCPLUG_KIND_OUT_OF_MEMORY, "Out of memory"},
+    {FUNCPLUG_KIND_INVALID_POINTER, "Invalid pointer operation"},
+    {FUNCPLUG_KIND_DIVISION_BY_ZERO, "Division by zero"},
+    {FUNCPLUG_KIND_RANGE_ERROR, "Range check error"},
+    {FUNCPLUG_KIND_INTEGER_OVERFLOW, "Integer overflow"},
+    {FUNCPLUG_KIND_INVALID_OPERATION, "Invalid floating point operation"},
+    {FUNCPLUG_KIND_FLOAT_DIVISION_BY_ZERO, "Division by zero"},
+    {FUNCPLUG_KIND_FLOAT_OVERFLOW, "Floating point overflow"},
+    {FUNCPLUG_KIND_FLOAT_UNDERFLOW, "Floating point underflow"},
+    {FUNCPLUG_KIND_INVALID_CAST, "Invalid class typecast"},
+    {FUNCPLUG_KIND_ACCESS_VIOLATION, "Access violation at address %p. %s of address %p"},
+    {FUNCPLUG_KIND_PRIVILEGED_INSTRUCTION, "Privileged instruction"},
+    {FUNCPLUG_KIND_CONTROL_C, "^C"},
+    {FUNCPLUG_KIND_STACK_OVERFLOW, "Stack overflow"},
+    {FUNCPLUG_KIND_VARIANT_ERROR, "EVariant"},
+    {FUNCPLUG_KIND_VARIANT_ERROR, "EVariant"},
+    {FUNCPLUG_KIND_VARIANT_ERROR, "EVariant"},
+    {FUNCPLUG_KIND_VARIANT_ERROR, "EVariant"},
+    {FUNCPLUG_KIND_VARIANT_ERROR, "EVariant"},
+    {FUNCPLUG_KIND_VARIANT_ERROR, "EVariant"},
+    {FUNCPLUG_KIND_ASSERTION_FAILED, "Assertion failed"},
+    {FUNCPLUG_KIND_EXTERNAL_EXCEPTION, "External exception %x"},
+    {FUNCPLUG_KIND_INTERFACE_NOT_SUPPORTED, "Interface not supported"},
+    {FUNCPLUG_KIND_SAFECALL_EXCEPTION, "Exception in safecall method"},
 };
 
 const TErrorRec kIoErrorMap[kIoErrorCount] = {
@@ -53,13 +53,13 @@ void ErrorToException(uint8_t index, const void* error_address) {
         for (const TErrorRec& entry : kIoErrorMap)
             if (entry.Code == code) message = entry.Message;
         if (message != nullptr) {
-            object = Exception::Create(kind::kInOutError, message);
+            object = Exception::Create(FUNCPLUG_KIND_IN_OUT_ERROR, message);
         } else {
             uintptr_t argument = code;
-            object = Exception::CreateFmt(kind::kInOutError, "I/O error %d", &argument, 1);
+            object = Exception::CreateFmt(FUNCPLUG_KIND_IN_OUT_ERROR, "I/O error %d", &argument, 1);
         }
         // The shared out-of-memory object stands in when even this object cannot be made.
-        if (object->Kind == kind::kInOutError) object->IoResultCode = code;
+        if (object->Kind == FUNCPLUG_KIND_IN_OUT_ERROR) object->IoResultCode = code;
     }
     RaiseModuleException(object, error_address);
 }

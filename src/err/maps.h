@@ -1,5 +1,5 @@
-// The maps from run-time errors and operating-system exceptions to exception objects, and the
-// hooks through which the run-time support reaches them.
+// The maps from run-time errors to exception objects: the run-time error map, indexed by the
+// run-time error index (runtime/error.h), and the input/output error map.
 #pragma once
 
 #include <cstdint>
@@ -26,14 +26,6 @@ constexpr int kRunTimeErrorCount = 24;
 extern const TExceptMapRec kExceptMap[kRunTimeErrorCount];  // [0] is index 1
 constexpr int kIoErrorCount = 6;
 extern const TErrorRec kIoErrorMap[kIoErrorCount];
-
-// Run-time error indexes the module's own run-time support raises.
-namespace runtime_error {
-constexpr uint8_t kOutOfMemory = 1;
-constexpr uint8_t kInvalidPointer = 2;
-constexpr uint8_t kRangeCheck = 4;
-constexpr uint8_t kAssertionFailed = 21;
-}  // namespace runtime_error
 
 // The pending input/output result code of the calling thread, taken (and reset to 0) by
 // ErrorToException. The module itself does no file input/output.

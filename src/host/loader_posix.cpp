@@ -9,10 +9,10 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "funcplug/host_abi.h"
-#include "host/loader.h"
-#include "host/status.h"
-#include "rodived/x87.h"
+#include "fpu.h"
+#include "funcplug.h"
+#include "loader.h"
+#include "status.h"
 
 namespace host {
 
@@ -26,19 +26,19 @@ volatile sig_atomic_t fault_control_word = 0;
 
 void OnFault(int signal_number, siginfo_t* info, void* context) {
     auto* uc = static_cast<ucontext_t*>(context);
-    uint32_t code = err::status::kAccessViolation;
+    uint32_t code = FUNCPLUG_STATUS_ACCESS_VIOLATION;
     uint16_t control_word = 0;
 #if defined(__x86_64__)
     if (uc->uc_mcontext.fpregs != nullptr) {
         control_word = uc->uc_mcontext.fpregs->cwd;
         if (signal_number == SIGFPE) {
-            code = info->si_code == FPE_INTDIV ? err::status::kIntegerDivideByZero
+            code = info->si_code == FPE_INTDIV ? FUNCPLUG_STATUS_INTEGER_DIVIDE_BY_ZERO
                                                : X87StatusCode(uc->uc_mcontext.fpregs->swd, control_word);
         }
     }
 #else
     (void)uc;
-    if (signal_number == SIGFPE) code = err::status::kFloatInvalidOperation;
+    if (signal_number == SIGFPE) code = FUNCPLUG_STATUS_FLOAT_INVALID_OPERATION;
 #endif
     fault_code = static_cast<sig_atomic_t>(code);
     fault_control_word = control_word;
@@ -92,35 +92,40 @@ bool ReloadPlugin(std::string& error) {
 
 void* FindExport(const char* name) { return plugin == nullptr ? nullptr : dlsym(plugin, name); }
 
+namespace {
+// The control word and the register stack after a return or a module exception; values left on
+// the stack are reported by the caller, and the unit is reset so that the next call starts clean.
+void NoteUnitAfterCall(CallResult& result) {
+    result.control_word = fpu::ControlWord();
+    result.tag_word = fpu::TagWord();
+    if (result.tag_word != 0xFFFF) fpu::Reset();
+}
+}  // namespace
+
 CallResult GuardedCall(void (*function)(), uint16_t control_word) {
     CallResult result;
     InstallFaultHandlers();
-    x87::fnclex();
-    x87::fldcw(control_word);
+    fpu::ClearFlags();
+    fpu::LoadControlWord(control_word);
     if (sigsetjmp(fault_return, 1) != 0) {
         result.outcome = Outcome::kFault;
         result.fault_code = static_cast<uint32_t>(fault_code);
         result.control_word = static_cast<uint16_t>(fault_control_word);
-        x87::fninit();
+        fpu::Reset();
         return result;
     }
     try {
         function();
-    } catch (const funcplug::ModuleRaise& raise) {
-        result.control_word = x87::fnstcw();
-        result.tag_word = x87::TagWord();
-        if (result.tag_word != 0xFFFF) x87::fninit();  // reported by the caller; start the next call clean
+    } catch (const funcplug_raise& raise) {
+        NoteUnitAfterCall(result);
         result.outcome = Outcome::kModuleException;
-        auto* object = reinterpret_cast<const funcplug::ExceptionLayout*>(
-            raise.parameters[funcplug::kExceptionObjectParameter]);
+        auto* object = reinterpret_cast<funcplug_exception*>(raise.parameters[FUNCPLUG_EXCEPTION_OBJECT_PARAMETER]);
         result.kind = object->Kind;
         result.message = object->Message != nullptr ? object->Message : "";
-        funcplug::DestroyException(object);
+        FUNCPLUG_END_EXCEPTION(object);
         return result;
     }
-    result.control_word = x87::fnstcw();
-    result.tag_word = x87::TagWord();
-    if (result.tag_word != 0xFFFF) x87::fninit();
+    NoteUnitAfterCall(result);
     return result;
 }
 

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "funcplug/host_abi.h"
-#include "host/loader.h"
-#include "host/status.h"
-#include "rodived/x87.h"
+#include "fpu.h"
+#include "funcplug.h"
+#include "loader.h"
+#include "status.h"
 
 namespace host {
 
@@ -35,8 +35,8 @@ LONG CALLBACK OnException(EXCEPTION_POINTERS* info) {
     if (!armed || GetCurrentThreadId() != guarded_thread) return EXCEPTION_CONTINUE_SEARCH;
     const EXCEPTION_RECORD* record = info->ExceptionRecord;
     DWORD code = record->ExceptionCode;
-    if (code == funcplug::kModuleExceptionCode && record->NumberParameters > funcplug::kExceptionObjectParameter) {
-        caught_object = reinterpret_cast<void*>(record->ExceptionInformation[funcplug::kExceptionObjectParameter]);
+    if (code == FUNCPLUG_MODULE_EXCEPTION && record->NumberParameters > FUNCPLUG_EXCEPTION_OBJECT_PARAMETER) {
+        caught_object = reinterpret_cast<void*>(record->ExceptionInformation[FUNCPLUG_EXCEPTION_OBJECT_PARAMETER]);
     } else if (code >= 0xC0000000u) {
         caught_object = nullptr;
         caught_control_word = ControlWordOf(info->ContextRecord);
@@ -93,31 +93,37 @@ void* FindExport(const char* name) {
     return plugin == nullptr ? nullptr : reinterpret_cast<void*>(GetProcAddress(plugin, name));
 }
 
+namespace {
+// The control word and the register stack after a return or a module exception; values left on
+// the stack are reported by the caller, and the unit is reset so that the next call starts clean.
+void NoteUnitAfterCall(CallResult& result) {
+    result.control_word = fpu::ControlWord();
+    result.tag_word = fpu::TagWord();
+    if (result.tag_word != 0xFFFF) fpu::Reset();
+}
+}  // namespace
+
 CallResult GuardedCall(void (*function)(), uint16_t control_word) {
     CallResult result;
-    x87::fnclex();
-    x87::fldcw(control_word);
+    fpu::ClearFlags();
+    fpu::LoadControlWord(control_word);
     if (RunGuarded(function)) {
-        result.control_word = x87::fnstcw();
-        result.tag_word = x87::TagWord();
-        if (result.tag_word != 0xFFFF) x87::fninit();  // reported by the caller; start the next call clean
+        NoteUnitAfterCall(result);
         return result;
     }
-    if (caught_code == funcplug::kModuleExceptionCode) {
-        result.control_word = x87::fnstcw();
-        result.tag_word = x87::TagWord();
-        if (result.tag_word != 0xFFFF) x87::fninit();  // reported by the caller; start the next call clean
+    if (caught_code == FUNCPLUG_MODULE_EXCEPTION) {
+        NoteUnitAfterCall(result);
         result.outcome = Outcome::kModuleException;
-        auto* object = static_cast<const funcplug::ExceptionLayout*>(caught_object);
+        auto* object = static_cast<funcplug_exception*>(caught_object);
         result.kind = object->Kind;
         result.message = object->Message != nullptr ? object->Message : "";
-        funcplug::DestroyException(object);
+        FUNCPLUG_END_EXCEPTION(object);
         return result;
     }
     result.outcome = Outcome::kFault;
     result.fault_code = caught_code;
     result.control_word = caught_control_word;
-    x87::fninit();
+    fpu::Reset();
     return result;
 }
 

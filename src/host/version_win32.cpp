@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host.h"
+
 namespace host {
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "rodived/x87.h"
+#include "x87/x87.h"
 
 namespace numtext {
 

@@ -1,7 +1,7 @@
 #include "numtext/parse.h"
 
 #include "rodived/explog.h"
-#include "rodived/x87.h"
+#include "x87/x87.h"
 
 namespace numtext {
 

@@ -3,7 +3,7 @@
 
 #include "pfunc/frame.h"
 #include "rodived/explog.h"
-#include "rodived/x87.h"
+#include "x87/x87.h"
 
 namespace pfunc::compute {
 

@@ -1,5 +1,6 @@
 // The function exports, one per row of the catalogue.
 #include "PluginAPI/export.h"
+#include "funcplug.h"  // the public prototypes: every definition below is checked against them
 #include "pfunc/catalogue.h"
 #include "pfunc/computations.h"
 #include "pfunc/forms.h"

@@ -1,20 +1,24 @@
 #include "pfunc/frame.h"
 
 #include "PluginAPI/PluginAPI.h"
-#include "err/failure.h"
-#include "err/maps.h"
 #include "numtext/format.h"
 #include "numtext/parse.h"
 #include "pfunc/fields.h"
+#include "runtime/error.h"
+#include "runtime/session.h"
 
 namespace pfunc::frame {
 
 using PluginAPI::FileText;
 
 namespace {
-dar scratch_dar;
-idar scratch_idar;
-varr scratch_varr;
+// Session globals (runtime/session.h), released by Finalize.
+constinit runtime::SessionGlobal<dar> dar_storage;
+constinit runtime::SessionGlobal<idar> idar_storage;
+constinit runtime::SessionGlobal<varr> varr_storage;
+constinit dar& scratch_dar = *dar_storage;
+constinit idar& scratch_idar = *idar_storage;
+constinit varr& scratch_varr = *varr_storage;
 
 std::string_view CutField() {
     std::string_view rest = FileText.View();
@@ -27,7 +31,7 @@ std::string_view CutField() {
 
 __attribute__((noinline)) void WriteBack(const char* text, std::size_t length) {
     if (!FileText.Assign(text, length, /*may_shrink=*/false))
-        err::RunError(err::runtime_error::kOutOfMemory, __builtin_return_address(0));
+        runtime::RunError(runtime::error::kOutOfMemory, __builtin_return_address(0));
 }
 }  // namespace
 

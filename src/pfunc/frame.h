@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "pfunc/lists.h"
-#include "rodived/x87.h"
+#include "x87/x87.h"
 
 namespace pfunc {
 

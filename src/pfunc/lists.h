@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "rodived/x87.h"
+#include "x87/x87.h"
 #include "runtime/list.h"
 
 namespace pfunc {

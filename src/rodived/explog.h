@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "rodived/x87.h"
+#include "x87/x87.h"
 
 namespace rodived {
 

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "rodived/x87.h"
+#include "x87/x87.h"
 
 namespace rodived {
 
@@ -64,8 +64,11 @@ void MeanAndStdDev(const double* x, int32_t high, Extended& mean, Extended& std_
 // Horner's scheme over coefficients[0..high], constant term first.
 Extended Poly(Extended x, const double* coefficients, int32_t high);
 
-// Linear congruential generator on RandomState (0 at load, never seeded): a multiple of 2^-32
-// in [0, 1).
+// The generator's whole state: 0 at load, never seeded; in the module nothing but UniformRandom
+// reads or writes it.
+extern uint32_t RandomState;
+
+// Linear congruential generator on RandomState: a multiple of 2^-32 in [0, 1).
 Extended UniformRandom();
 
 // Polar method; one deviate of each accepted pair is returned, the other dropped.

@@ -5,7 +5,7 @@
 // reaches the unit and signals its condition there (masked, the unit's default value stands in).
 #pragma once
 
-#include "rodived/x87.h"
+#include "x87/x87.h"
 
 namespace rodived {
 

@@ -1,13 +1,11 @@
 #include "runtime/list.h"
 
-#include "err/failure.h"
-#include "err/maps.h"
+#include "runtime/error.h"
 
 namespace runtime {
 
 __attribute__((noinline)) void ListGrowthFailed(bool size_overflow) {
-    err::RunError(size_overflow ? err::runtime_error::kRangeCheck : err::runtime_error::kOutOfMemory,
-                          __builtin_return_address(0));
+    RunError(size_overflow ? error::kRangeCheck : error::kOutOfMemory, __builtin_return_address(0));
 }
 
 }  // namespace runtime

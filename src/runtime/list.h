@@ -1,7 +1,7 @@
-// A growable list of trivially copyable elements in one block, grown by doubling. The export
-// frame keeps one list of each kind for the whole session and empties it at the start of every
-// call, so a call that is abandoned half-way (a fault unwinds without running destructors)
-// leaves nothing behind: the next call reuses the block.
+// A growable list of trivially copyable elements in one block, grown by doubling, and released by
+// its destructor. The export frame keeps one list of each kind for the whole session and empties
+// it at the start of every call, so a call that is abandoned half-way (a fault unwinds without
+// running destructors) leaves nothing behind: the next call reuses the block.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +33,7 @@ public:
     List() = default;
     List(const List&) = delete;
     List& operator=(const List&) = delete;
+    ~List() { Release(); }
 
     const T* Data() const { return data_; }
     std::size_t Length() const { return length_; }

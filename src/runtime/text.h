@@ -13,6 +13,7 @@ public:
     Text() = default;
     Text(const Text&) = delete;
     Text& operator=(const Text&) = delete;
+    ~Text() { Release(); }
 
     std::string_view View() const { return {Chars(), length_}; }
     std::size_t Length() const { return length_; }

@@ -1,20 +1,17 @@
-// The plug-in's exports as the tests call them: linked in, by their exported names.
+// The plug-in's exports as the tests call them: linked in, declared by the public header.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "PluginAPI/PluginAPI.h"
+#include "funcplug.h"
 #include "host/loader.h"
 #include "pfunc/catalogue.h"
 #include "pfunc/frame.h"
 #include "platform/platform.h"
-#include "rodived/x87.h"
 #include "support/fpu.h"
-
-#define FUNCPLUG_TEST_DECLARE_EXPORT(name, ...) extern "C" void name();
-FUNCPLUG_CATALOGUE(FUNCPLUG_TEST_DECLARE_EXPORT)
-#undef FUNCPLUG_TEST_DECLARE_EXPORT
+#include "x87/x87.h"
 
 namespace testing_support {
 

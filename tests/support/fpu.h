@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 
-#include "rodived/x87.h"
+#include "x87/x87.h"
 
 namespace testing_support {
 
@@ -46,8 +47,18 @@ private:
     uint16_t caller_ = 0;
 };
 
-inline bool SameBits(Extended a, Extended b) {
-    return x87::SignExponentOf(a) == x87::SignExponentOf(b) && x87::SignificandOf(a) == x87::SignificandOf(b);
+// Same extended bit pattern (tells -0 from +0, and one NaN from another); on failure both values
+// as sign/exponent word, significand and decimal.
+inline ::testing::AssertionResult SameBits(Extended expected, Extended actual) {
+    if (x87::SignExponentOf(expected) == x87::SignExponentOf(actual) &&
+        x87::SignificandOf(expected) == x87::SignificandOf(actual))
+        return ::testing::AssertionSuccess();
+    char text[160];
+    std::snprintf(text, sizeof text, "expected %04X:%016llX (%.21Lg), got %04X:%016llX (%.21Lg)",
+                  x87::SignExponentOf(expected), static_cast<unsigned long long>(x87::SignificandOf(expected)),
+                  expected, x87::SignExponentOf(actual), static_cast<unsigned long long>(x87::SignificandOf(actual)),
+                  actual);
+    return ::testing::AssertionFailure() << text;
 }
 
 }  // namespace testing_support

@@ -4,38 +4,36 @@
 #include <string>
 
 #include "err/exception.h"
-#include "funcplug/host_abi.h"
+#include "funcplug.h"
 #include "platform/platform.h"
+#include "support/destroy_probe.h"
+#include "support/memory.h"
+#include "support/raise.h"
 
 namespace {
 
-using funcplug::ExceptionLayout;
+using testing_support::FailAllocationsAfter;
+using testing_support::ObjectOf;
+
+// Ends the object as a host does, through the public header.
+void End(err::Exception* object) { FUNCPLUG_END_EXCEPTION(reinterpret_cast<funcplug_exception*>(object)); }
 
 TEST(ExceptionTest, AHostReadsKindAndMessageThroughTheLayout) {
-    err::Exception* object = err::Exception::Create(err::kind::kArgumentError, "SLNDepreciation");
-    auto* layout = reinterpret_cast<const ExceptionLayout*>(object);
+    err::Exception* object = err::Exception::Create(FUNCPLUG_KIND_ARGUMENT_ERROR, "SLNDepreciation");
+    auto* layout = reinterpret_cast<const funcplug_exception*>(object);
     EXPECT_EQ(10, layout->Kind);
     EXPECT_STREQ("SLNDepreciation", layout->Message);
     EXPECT_EQ(0u, layout->IoResultCode);
     EXPECT_EQ(nullptr, layout->OsRecord);
     EXPECT_STREQ("Exception", err::Exception::ClassName());
-    funcplug::DestroyException(object);
+    FUNCPLUG_END_EXCEPTION(layout);
 }
 
 TEST(ExceptionTest, DestroyingRunsDestroyNotifyFirst) {
-    static const void* notified_object;
-    static void* notified_context;
-    notified_object = nullptr;
-    err::Exception* object = err::Exception::Create(err::kind::kIntegerOverflow, "Integer overflow");
-    int context;
-    object->DestroyNotify = [](void* c, void* o) {
-        notified_context = c;
-        notified_object = o;
-    };
-    object->DestroyNotifyContext = &context;
-    funcplug::DestroyException(object);
-    EXPECT_EQ(object, notified_object);
-    EXPECT_EQ(&context, notified_context);
+    err::Exception* object = err::Exception::Create(FUNCPLUG_KIND_INTEGER_OVERFLOW, "Integer overflow");
+    testing_support::DestroyProbe probe(reinterpret_cast<funcplug_exception*>(object));
+    End(object);
+    EXPECT_TRUE(probe.Notified());
 }
 
 TEST(ExceptionTest, CreateFmtFormatsItsArguments) {
@@ -53,9 +51,9 @@ TEST(ExceptionTest, CreateFmtFormatsItsArguments) {
         {"100% sure", "100%% sure", {}, 0},
     };
     for (const auto& c : cases) {
-        err::Exception* object = err::Exception::CreateFmt(err::kind::kInOutError, c.format, c.arguments, c.count);
+        err::Exception* object = err::Exception::CreateFmt(FUNCPLUG_KIND_IN_OUT_ERROR, c.format, c.arguments, c.count);
         EXPECT_STREQ(c.expected, object->Message);
-        funcplug::DestroyException(object);
+        End(object);
     }
 }
 
@@ -74,38 +72,31 @@ TEST(ExceptionTest, FormattingStopsAtItsLimit) {
 }
 
 TEST(ExceptionTest, WithoutMemoryCreateStillAnswersOutOfMemory) {
-    platform::FailAllocationsAfter(0);
-    err::Exception* object = err::Exception::Create(err::kind::kArgumentError, "Mean");
-    platform::FailAllocationsAfter(-1);
-    EXPECT_EQ(err::kind::kOutOfMemory, object->Kind);
+    FailAllocationsAfter(0);
+    err::Exception* object = err::Exception::Create(FUNCPLUG_KIND_ARGUMENT_ERROR, "Mean");
+    FailAllocationsAfter(-1);
+    EXPECT_EQ(FUNCPLUG_KIND_OUT_OF_MEMORY, object->Kind);
     EXPECT_STREQ("Out of memory", object->Message);
-    funcplug::DestroyException(object);  // the static reserve: deleting it frees nothing
-    err::Exception* again = err::Exception::Create(err::kind::kArgumentError, "Mean");
+    End(object);  // the static reserve: deleting it frees nothing
+    err::Exception* again = err::Exception::Create(FUNCPLUG_KIND_ARGUMENT_ERROR, "Mean");
     EXPECT_STREQ("Mean", again->Message);
-    funcplug::DestroyException(again);
+    End(again);
 }
 
 __attribute__((noinline)) void RaiseFromHere() { err::RaiseArgumentError("InternalRateOfReturn"); }
 
 TEST(ExceptionTest, AModuleExceptionCarriesItsRecord) {
-    try {
-        RaiseFromHere();
-        FAIL() << "RaiseArgumentError returned";
-    } catch (const funcplug::ModuleRaise& raise) {
-        EXPECT_EQ(0x0EEDFADEu, raise.code);
-        EXPECT_EQ(1u, raise.flags);
-        EXPECT_EQ(7u, raise.parameter_count);
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(raise.address), raise.parameters[0]);
-        // The raise address is the return address of the raise inside the refusing routine.
-        auto address = reinterpret_cast<uintptr_t>(raise.address);
-        auto routine = reinterpret_cast<uintptr_t>(&RaiseFromHere);
-        EXPECT_GT(address, routine);
-        EXPECT_LT(address, routine + 64);
-        auto* layout = reinterpret_cast<const ExceptionLayout*>(raise.parameters[1]);
-        EXPECT_EQ(10, layout->Kind);
-        EXPECT_STREQ("InternalRateOfReturn", layout->Message);
-        funcplug::DestroyException(layout);
-    }
+    funcplug_raise raise = testing_support::Raised(RaiseFromHere);
+    EXPECT_EQ(0x0EEDFADEu, raise.code);
+    EXPECT_EQ(1u, raise.flags);
+    EXPECT_EQ(7u, raise.parameter_count);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(raise.address), raise.parameters[0]);
+    // The raise address is the return address of the raise inside the refusing routine.
+    auto address = reinterpret_cast<uintptr_t>(raise.address);
+    auto routine = reinterpret_cast<uintptr_t>(&RaiseFromHere);
+    EXPECT_GT(address, routine);
+    EXPECT_LT(address, routine + 64);
+    End(ObjectOf(raise));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "rodived/explog.h"
-#include "rodived/x87.h"
+#include "x87/x87.h"
 #include "support/fpu.h"
 
 namespace {

@@ -7,17 +7,17 @@
 #include "err/controlword.h"
 #include "err/failure.h"
 #include "err/maps.h"
-#include "funcplug/host_abi.h"
+#include "funcplug.h"
 #include "platform/platform.h"
+#include "runtime/error.h"
+#include "support/pointer.h"
+#include "support/raise.h"
 
 namespace {
 
-std::string Pointer(uintptr_t value) {
-    char text[32];
-    std::snprintf(text, sizeof(text), "%0*llX", static_cast<int>(2 * sizeof(void*)),
-                  static_cast<unsigned long long>(value));
-    return text;
-}
+using testing_support::ObjectOf;
+using testing_support::Pointer;
+using testing_support::Raised;
 
 err::OsExceptionRecord Record(uint32_t code, uintptr_t address = 0, uintptr_t access = 0, uintptr_t target = 0) {
     err::OsExceptionRecord record{};
@@ -29,22 +29,6 @@ err::OsExceptionRecord Record(uint32_t code, uintptr_t address = 0, uintptr_t ac
     return record;
 }
 
-// Runs a raise and hands back its record.
-template <typename F>
-funcplug::ModuleRaise Raised(F raise) {
-    try {
-        raise();
-    } catch (const funcplug::ModuleRaise& r) {
-        return r;
-    }
-    ADD_FAILURE() << "nothing raised";
-    return {};
-}
-
-const err::Exception* ObjectOf(const funcplug::ModuleRaise& r) {
-    return reinterpret_cast<const err::Exception*>(r.parameters[funcplug::kExceptionObjectParameter]);
-}
-
 TEST(OsToExceptionTest, CodesMapToKindsAndMessages) {
     const struct {
         uint8_t kind;
@@ -52,17 +36,17 @@ TEST(OsToExceptionTest, CodesMapToKindsAndMessages) {
         uint32_t code;
     } cases[] = {
         {4, "External exception e0000001", 0xE0000001},
-        {14, "Floating point underflow", err::status::kFloatDenormalOperand},
-        {14, "Floating point underflow", err::status::kFloatUnderflow},
-        {11, "Invalid floating point operation", err::status::kFloatInexactResult},
-        {11, "Invalid floating point operation", err::status::kFloatStackCheck},
-        {12, "Division by zero", err::status::kFloatDivideByZero},
-        {13, "Floating point overflow", err::status::kFloatOverflow},
-        {6, "Division by zero", err::status::kIntegerDivideByZero},
-        {7, "Range check error", err::status::kArrayBoundsExceeded},
-        {8, "Integer overflow", err::status::kIntegerOverflow},
-        {19, "Privileged instruction", err::status::kPrivilegedInstruction},
-        {20, "Stack overflow", err::status::kStackOverflow},
+        {14, "Floating point underflow", FUNCPLUG_STATUS_FLOAT_DENORMAL_OPERAND},
+        {14, "Floating point underflow", FUNCPLUG_STATUS_FLOAT_UNDERFLOW},
+        {11, "Invalid floating point operation", FUNCPLUG_STATUS_FLOAT_INEXACT_RESULT},
+        {11, "Invalid floating point operation", FUNCPLUG_STATUS_FLOAT_STACK_CHECK},
+        {12, "Division by zero", FUNCPLUG_STATUS_FLOAT_DIVIDE_BY_ZERO},
+        {13, "Floating point overflow", FUNCPLUG_STATUS_FLOAT_OVERFLOW},
+        {6, "Division by zero", FUNCPLUG_STATUS_INTEGER_DIVIDE_BY_ZERO},
+        {7, "Range check error", FUNCPLUG_STATUS_ARRAY_BOUNDS_EXCEEDED},
+        {8, "Integer overflow", FUNCPLUG_STATUS_INTEGER_OVERFLOW},
+        {19, "Privileged instruction", FUNCPLUG_STATUS_PRIVILEGED_INSTRUCTION},
+        {20, "Stack overflow", FUNCPLUG_STATUS_STACK_OVERFLOW},
         {4, "External exception c0000097", 0xC0000097},  // in range, not in the map
         {4, "External exception c00000fe", 0xC00000FE},  // beyond the range
         {4, "External exception c0010005", 0xC0010005},  // low byte of an access violation, out of range
@@ -92,7 +76,7 @@ TEST(OsToExceptionTest, AccessViolationNamesTheModuleFile) {
         {"Access violation at address " + Pointer(0x401234) + ". Read of address " + Pointer(0), nullptr, 0},
     };
     for (const auto& c : cases) {
-        err::OsExceptionRecord record = Record(err::status::kAccessViolation, 0x401234, c.access, 0);
+        err::OsExceptionRecord record = Record(FUNCPLUG_STATUS_ACCESS_VIOLATION, 0x401234, c.access, 0);
         err::Exception* object = err::AccessViolationObject(&record, c.module_file);
         EXPECT_EQ(18, object->Kind);
         EXPECT_EQ(c.expected, object->Message);
@@ -102,7 +86,7 @@ TEST(OsToExceptionTest, AccessViolationNamesTheModuleFile) {
 
 TEST(OsToExceptionTest, AccessViolationLooksUpTheAddress) {
     err::OsExceptionRecord record =
-        Record(err::status::kAccessViolation, reinterpret_cast<uintptr_t>(&Pointer), 1, 0x10);
+        Record(FUNCPLUG_STATUS_ACCESS_VIOLATION, reinterpret_cast<uintptr_t>(&Pointer), 1, 0x10);
     err::Exception* inside = err::OsToException(&record);
     EXPECT_NE(nullptr, std::strstr(inside->Message, " in module 'funcplug_tests'. Write of address ")) << inside->Message;
     EXPECT_EQ(&record, inside->OsRecord);
@@ -127,10 +111,10 @@ TEST(ErrorToExceptionTest, RaisesTheMappedObjectAtTheErrorAddress) {
     };
     const void* address = reinterpret_cast<const void*>(0x00401234);
     for (const auto& c : cases) {
-        funcplug::ModuleRaise r = Raised([&] { err::ErrorToException(c.index, address); });
-        EXPECT_EQ(funcplug::kModuleExceptionCode, r.code);
+        funcplug_raise r = Raised([&] { err::ErrorToException(c.index, address); });
+        EXPECT_EQ(FUNCPLUG_MODULE_EXCEPTION, r.code);
         EXPECT_EQ(address, r.address);
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(address), r.parameters[funcplug::kRaiseAddressParameter]);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(address), r.parameters[FUNCPLUG_RAISE_ADDRESS_PARAMETER]);
         EXPECT_EQ(c.kind, ObjectOf(r)->Kind);
         EXPECT_STREQ(c.message, ObjectOf(r)->Message);
         delete ObjectOf(r);
@@ -144,7 +128,7 @@ TEST(ErrorToExceptionTest, InputOutputFailuresTakeThePendingCode) {
     } cases[] = {{"Disk full", 101}, {"I/O error 7", 7}};
     for (const auto& c : cases) {
         err::SetPendingIoResult(c.code);
-        funcplug::ModuleRaise r = Raised([] { err::ErrorToException(100, nullptr); });
+        funcplug_raise r = Raised([] { err::ErrorToException(100, nullptr); });
         EXPECT_EQ(3, ObjectOf(r)->Kind);
         EXPECT_STREQ(c.message, ObjectOf(r)->Message);
         EXPECT_EQ(c.code, ObjectOf(r)->IoResultCode);
@@ -160,7 +144,7 @@ TEST(AssertToExceptionTest, FormatsMessageFileAndLine) {
     } cases[] = {{"Assertion failed (unit1, line 12)", ""}, {"x > 0 (unit1, line 12)", "x > 0"}};
     const void* caller = reinterpret_cast<const void*>(0x1000);
     for (const auto& c : cases) {
-        funcplug::ModuleRaise r = Raised([&] { err::AssertToException(c.message, "unit1", 12, caller); });
+        funcplug_raise r = Raised([&] { err::AssertToException(c.message, "unit1", 12, caller); });
         EXPECT_EQ(caller, r.address);
         EXPECT_EQ(25, ObjectOf(r)->Kind);
         EXPECT_STREQ(c.expected, ObjectOf(r)->Message);
@@ -170,25 +154,22 @@ TEST(AssertToExceptionTest, FormatsMessageFileAndLine) {
 
 TEST(HooksTest, TheRunTimeReachesTheMapsOnlyWhileInstalled) {
     err::InstallHooks();
-    EXPECT_EQ(&err::ErrorToException, err::Hooks.ErrorProc);
-    EXPECT_EQ(&err::OsToException, err::Hooks.ExceptObjProc);
-    EXPECT_EQ(&err::ShowAndHalt, err::Hooks.ExceptProc);
-    EXPECT_STREQ("Exception", err::Hooks.ExceptionClass());
-    EXPECT_STREQ("Exception", err::Hooks.ExceptClsProc(nullptr)());
-    funcplug::ModuleRaise r = Raised([] { err::Assert("", "unit1", 3, nullptr); });
+    EXPECT_EQ(&err::ErrorToException, runtime::hooks.run_time_error);
+    EXPECT_EQ(&err::AssertToException, runtime::hooks.assertion);
+    funcplug_raise r = Raised([] { runtime::Assert("", "unit1", 3, nullptr); });
     EXPECT_STREQ("Assertion failed (unit1, line 3)", ObjectOf(r)->Message);
     delete ObjectOf(r);
-    r = Raised([] { err::RunError(1, nullptr); });
+    r = Raised([] { runtime::RunError(1, nullptr); });
     EXPECT_EQ(2, ObjectOf(r)->Kind);
     delete ObjectOf(r);
     err::RemoveHooks();
-    EXPECT_EQ(nullptr, err::Hooks.ErrorProc);
-    EXPECT_EQ(nullptr, err::Hooks.AssertErrorProc);
+    EXPECT_EQ(nullptr, runtime::hooks.run_time_error);
+    EXPECT_EQ(nullptr, runtime::hooks.assertion);
     err::InstallHooks();
 }
 
 TEST(FailureTextTest, NamesClassModuleOffsetAndMessage) {
-    err::Exception* object = err::Exception::Create(err::kind::kArgumentError, "InternalRateOfReturn");
+    err::Exception* object = err::Exception::Create(FUNCPLUG_KIND_ARGUMENT_ERROR, "InternalRateOfReturn");
     const void* base = nullptr;
     char module[261];
     const void* address = reinterpret_cast<const void*>(&Pointer);

@@ -4,13 +4,15 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "err/exception.h"
-#include "funcplug/host_abi.h"
+#include "funcplug.h"
 #include "platform/platform.h"
-#include "rodived/x87.h"
+#include "support/raise.h"
+#include "x87/x87.h"
 
 namespace {
 
@@ -29,19 +31,15 @@ std::string ModuleOf(const void* address) {
 // The argument error a call raises, checked as a host sees it: kind 10, the message, the raise
 // address in the record and inside the module's code. Empty when nothing is raised.
 std::string ArgumentErrorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const funcplug::ModuleRaise& raise) {
-        EXPECT_EQ(funcplug::kModuleExceptionCode, raise.code);
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(raise.address), raise.parameters[funcplug::kRaiseAddressParameter]);
-        EXPECT_EQ(ModuleOf(reinterpret_cast<const void*>(&rodived::InternalRateOfReturn)), ModuleOf(raise.address));
-        auto* object = reinterpret_cast<err::Exception*>(raise.parameters[funcplug::kExceptionObjectParameter]);
-        EXPECT_EQ(err::kind::kArgumentError, object->Kind);
-        std::string message = object->Message;
-        delete object;
-        return message;
-    }
-    return "";
+    std::optional<funcplug_raise> raise = testing_support::RaiseOf(call);
+    if (!raise) return "";
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(raise->address), raise->parameters[FUNCPLUG_RAISE_ADDRESS_PARAMETER]);
+    EXPECT_EQ(ModuleOf(reinterpret_cast<const void*>(&rodived::InternalRateOfReturn)), ModuleOf(raise->address));
+    err::Exception* object = testing_support::ObjectOf(*raise);
+    EXPECT_EQ(FUNCPLUG_KIND_ARGUMENT_ERROR, object->Kind);
+    std::string message = object->Message;
+    delete object;
+    return message;
 }
 
 Extended Irr(Extended guess, const std::vector<double>& flows) {

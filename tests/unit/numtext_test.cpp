@@ -5,7 +5,7 @@
 
 #include "numtext/format.h"
 #include "numtext/parse.h"
-#include "rodived/x87.h"
+#include "x87/x87.h"
 #include "support/fpu.h"
 
 namespace {

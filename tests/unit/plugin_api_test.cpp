@@ -6,10 +6,12 @@
 
 #include "runtime/list.h"
 #include "support/exports.h"
+#include "support/memory.h"
 
 namespace {
 
 using testing_support::CallExport;
+using testing_support::FailAllocationsAfter;
 
 TEST(EntryPointTest, FileTextStartsEmptyAndIsCopied) {
     SetFile(nullptr);
@@ -129,11 +131,11 @@ TEST(FrameTest, MaskedConditionsGiveDefaultValues) {
 TEST(OutOfMemoryTest, SetFileThatCannotCopyKeepsThePreviousText) {
     SetFile("previous");
     std::string big(100000, '7');
-    platform::FailAllocationsAfter(0);
+    FailAllocationsAfter(0);
     static const char* text;
     text = big.c_str();
     host::CallResult raised = host::GuardedCall([] { SetFile(text); }, testing_support::kHostControlWord);
-    platform::FailAllocationsAfter(-1);
+    FailAllocationsAfter(-1);
     EXPECT_EQ(host::Outcome::kModuleException, raised.outcome);
     EXPECT_EQ(2, raised.kind);
     EXPECT_EQ("Out of memory", raised.message);
@@ -146,10 +148,10 @@ TEST(OutOfMemoryTest, TwoInARowEachArriveWhole) {
     std::string big(100000, '7');
     static const char* text;
     text = big.c_str();
-    platform::FailAllocationsAfter(0);
+    FailAllocationsAfter(0);
     host::CallResult first = host::GuardedCall([] { SetFile(text); }, testing_support::kHostControlWord);
     host::CallResult second = host::GuardedCall([] { SetPath(text); }, testing_support::kHostControlWord);
-    platform::FailAllocationsAfter(-1);
+    FailAllocationsAfter(-1);
     for (const host::CallResult& raised : {first, second}) {
         EXPECT_EQ(host::Outcome::kModuleException, raised.outcome);
         EXPECT_EQ(2, raised.kind);
@@ -161,14 +163,14 @@ TEST(OutOfMemoryTest, TwoInARowEachArriveWhole) {
 TEST(OutOfMemoryTest, StoringTheEmptyTextCannotFail) {
     // The empty text has no storage: nothing to allocate, even from a text that has none yet.
     PluginAPI::Finalize();
-    platform::FailAllocationsAfter(0);
+    FailAllocationsAfter(0);
     host::CallResult calls[] = {
         host::GuardedCall([] { SetFile(""); }, testing_support::kHostControlWord),
         host::GuardedCall([] { SetFile(nullptr); }, testing_support::kHostControlWord),
         host::GuardedCall([] { SetPath(""); }, testing_support::kHostControlWord),
         host::GuardedCall([] { SetPath(nullptr); }, testing_support::kHostControlWord),
     };
-    platform::FailAllocationsAfter(-1);
+    FailAllocationsAfter(-1);
     for (const host::CallResult& call : calls) EXPECT_EQ(host::Outcome::kReturned, call.outcome);
     EXPECT_STREQ("", GetFile());
 }
@@ -196,9 +198,9 @@ TEST(OutOfMemoryTest, AListThatCannotGrowRaisesAndTheTextStays) {
     for (int i = 0; i < 5000; ++i) text += "1|";
     SetFile(text.c_str());
     pfunc::frame::Finalize();
-    platform::FailAllocationsAfter(0);
+    FailAllocationsAfter(0);
     host::CallResult raised = host::GuardedCall([] { pfunc::frame::WholeDar(); }, testing_support::kHostControlWord);
-    platform::FailAllocationsAfter(-1);
+    FailAllocationsAfter(-1);
     EXPECT_EQ(host::Outcome::kModuleException, raised.outcome);
     EXPECT_EQ(2, raised.kind);
     EXPECT_EQ(text, GetFile());
@@ -219,10 +221,10 @@ TEST(LeakTest, AbandonedCallsLeaveTheHeapWhereItWas) {
         CallExport(getPower, "-8|0.5");     // fault in the kernel
         CallExport(getLdexp, "1e400|2");    // fault in the parse
         CallExport(getLog10, "0");          // fault, single field
-        platform::FailAllocationsAfter(0);  // module exception: out of memory in the write-back
+        FailAllocationsAfter(0);  // module exception: out of memory in the write-back
         SetFile("");
         host::GuardedCall(getExp, testing_support::kHostControlWord);
-        platform::FailAllocationsAfter(-1);
+        FailAllocationsAfter(-1);
     }
     EXPECT_EQ(before, heap_in_use());
 }

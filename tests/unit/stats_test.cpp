@@ -6,18 +6,15 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "err/exception.h"
-#include "funcplug/host_abi.h"
 #include "support/fpu.h"
-
-namespace rodived::testing {
-void ResetRandomState();  // defined in stats.cpp, reached only from here
-}
+#include "support/raise.h"
 
 namespace {
 
@@ -31,18 +28,7 @@ constexpr uint16_t kInvalidFlag = 0x0001;
 int32_t High(const List& x) { return static_cast<int32_t>(x.size()) - 1; }
 int32_t High(const IntList& x) { return static_cast<int32_t>(x.size()) - 1; }
 
-// Same extended bit pattern (tells -0 from +0).
-::testing::AssertionResult SameBits(Extended expected, Extended actual) {
-    if (x87::SignExponentOf(expected) == x87::SignExponentOf(actual) &&
-        x87::SignificandOf(expected) == x87::SignificandOf(actual))
-        return ::testing::AssertionSuccess();
-    char text[160];
-    std::snprintf(text, sizeof text, "expected %04X:%016llX (%.21Lg), got %04X:%016llX (%.21Lg)",
-                  x87::SignExponentOf(expected), static_cast<unsigned long long>(x87::SignificandOf(expected)),
-                  expected, x87::SignExponentOf(actual), static_cast<unsigned long long>(x87::SignificandOf(actual)),
-                  actual);
-    return ::testing::AssertionFailure() << text;
-}
+using testing_support::SameBits;
 
 bool IsNaN(Extended x) { return (x87::SignExponentOf(x) & 0x7FFF) == 0x7FFF && (x87::SignificandOf(x) << 1) != 0; }
 
@@ -54,15 +40,9 @@ bool FlagsInvalid(F f) {
 
 // The exception object a module raise carries, or null when f returns.
 template <typename F>
-std::unique_ptr<err::Exception> Raised(F f) {
-    try {
-        f();
-    } catch (const funcplug::ModuleRaise& raise) {
-        EXPECT_EQ(raise.code, funcplug::kModuleExceptionCode);
-        return std::unique_ptr<err::Exception>(
-            reinterpret_cast<err::Exception*>(raise.parameters[funcplug::kExceptionObjectParameter]));
-    }
-    return nullptr;
+std::unique_ptr<err::Exception> RaisedObject(F f) {
+    std::optional<funcplug_raise> raise = testing_support::RaiseOf(f);
+    return std::unique_ptr<err::Exception>(raise ? testing_support::ObjectOf(*raise) : nullptr);
 }
 
 // 15 significant digits of the value rounded to a 64-bit float.
@@ -227,13 +207,13 @@ TEST(Stats, SumIntAddsFromTheLastElement) {
         x87::fnclex();
         x87::fldcw(word);
         int32_t sum = 0;
-        std::unique_ptr<err::Exception> none = Raised([&] { sum = rodived::SumInt(fits.data(), High(fits)); });
-        std::unique_ptr<err::Exception> raised = Raised([&] { rodived::SumInt(overflows.data(), High(overflows)); });
+        std::unique_ptr<err::Exception> none = RaisedObject([&] { sum = rodived::SumInt(fits.data(), High(fits)); });
+        std::unique_ptr<err::Exception> raised = RaisedObject([&] { rodived::SumInt(overflows.data(), High(overflows)); });
         x87::fldcw(caller);
         EXPECT_EQ(nullptr, none);
         EXPECT_EQ(2147483647, sum);
         ASSERT_NE(nullptr, raised) << std::hex << word;
-        EXPECT_EQ(err::kind::kIntegerOverflow, raised->Kind);
+        EXPECT_EQ(FUNCPLUG_KIND_INTEGER_OVERFLOW, raised->Kind);
         EXPECT_STREQ("Integer overflow", raised->Message);
     }
     const IntList nine = {1, -2, 3, -4, 5, -6, 7, -8, 100};
@@ -268,29 +248,29 @@ TEST(Stats, PolyByHorner) {
 // ---- generator ----------------------------------------------------------------------------------
 
 TEST(Stats, UniformRandomFromTheLoadState) {
-    rodived::testing::ResetRandomState();
+    rodived::RandomState = 0;
     EXPECT_TRUE(SameBits(0x1p-32L, rodived::UniformRandom()));
     EXPECT_TRUE(SameBits(134775814.0L * 0x1p-32L, rodived::UniformRandom()));
     EXPECT_TRUE(SameBits(3698175007.0L * 0x1p-32L, rodived::UniformRandom()));
 }
 
 TEST(Stats, RandGSequenceFromTheLoadState) {
-    rodived::testing::ResetRandomState();
+    rodived::RandomState = 0;
     EXPECT_EQ("0.398435249214409", Digits15(rodived::RandG(0.0L, 1.0L)));
     EXPECT_EQ("-1.19746121065489", Digits15(rodived::RandG(0.0L, 1.0L)));
     EXPECT_EQ("-0.486123870273418", Digits15(rodived::RandG(0.0L, 1.0L)));
 
     // The first call rejected one pair: four draws, so the next uniform value is the fifth.
-    rodived::testing::ResetRandomState();
+    rodived::RandomState = 0;
     Extended z = rodived::RandG(0.0L, 1.0L);
     Extended fifth = rodived::UniformRandom();
-    rodived::testing::ResetRandomState();
+    rodived::RandomState = 0;
     for (int i = 0; i < 4; ++i) rodived::UniformRandom();
     EXPECT_TRUE(SameBits(fifth, rodived::UniformRandom()));
 
-    rodived::testing::ResetRandomState();
+    rodived::RandomState = 0;
     EXPECT_TRUE(SameBits((z * 2.0L) + 10.0L, rodived::RandG(10.0L, 2.0L)));
-    rodived::testing::ResetRandomState();
+    rodived::RandomState = 0;
     EXPECT_EQ("10.7968704984288", Digits15(rodived::RandG(10.0L, 2.0L)));
 }
 
@@ -327,9 +307,9 @@ TEST(Stats, EmptyListRaisesTheArgumentErrorWithTheRoutinesName) {
         {"Poly", [&] { rodived::Poly(2.0L, none, -1); }},
     };
     for (const Case& c : cases) {
-        std::unique_ptr<err::Exception> raised = Raised(c.call);
+        std::unique_ptr<err::Exception> raised = RaisedObject(c.call);
         ASSERT_NE(nullptr, raised) << c.routine;
-        EXPECT_EQ(err::kind::kArgumentError, raised->Kind) << c.routine;
+        EXPECT_EQ(FUNCPLUG_KIND_ARGUMENT_ERROR, raised->Kind) << c.routine;
         EXPECT_STREQ(c.routine, raised->Message);
     }
 }

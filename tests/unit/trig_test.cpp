@@ -33,10 +33,7 @@ constexpr uint16_t kUnderflow = x87::cw::kMaskUnderflow;
 
 uint16_t FlagsRaisedBy(const std::function<void()>& f) { return testing_support::FlagsRaisedBy(f); }
 
-void ExpectBits(Extended expected, Extended actual) {
-    EXPECT_EQ(x87::SignExponentOf(expected), x87::SignExponentOf(actual)) << static_cast<double>(actual);
-    EXPECT_EQ(x87::SignificandOf(expected), x87::SignificandOf(actual)) << static_cast<double>(actual);
-}
+using testing_support::SameBits;
 
 Extended Sine(Extended x) {
     Extended s, c;
@@ -66,7 +63,7 @@ TEST(TrigTest, AngleConversionBits) {
         {1, rodived::RadToCycle, kOneCycle},
         {-2, rodived::RadToCycle, -2 * kOneCycle},
     };
-    for (const Case& c : cases) ExpectBits(c.expected, c.f(c.x));
+    for (const Case& c : cases) EXPECT_TRUE(SameBits(c.expected, c.f(c.x)));
     EXPECT_EQ(3.141592653589793, x87::StoreDouble(rodived::DegToRad(180)));
     EXPECT_EQ(1.5707963267948966, x87::StoreDouble(rodived::DegToRad(90)));
 }
@@ -153,7 +150,7 @@ TEST(TrigTest, ArcTan2QuadrantsAndSignedZeros) {
     for (const Case& c : cases) {
         Extended result = 0;
         EXPECT_EQ(0, FlagsRaisedBy([&] { result = rodived::ArcTan2(c.y, c.x); }) & ~kPrecision);
-        ExpectBits(c.expected, result);
+        EXPECT_TRUE(SameBits(c.expected, result));
     }
     EXPECT_EQ(2.356194490192345, x87::StoreDouble(rodived::ArcTan2(1, -1)));
 }
@@ -167,7 +164,7 @@ TEST(TrigTest, ArcCosArcSin) {
         {0.0L, rodived::ArcCos, 1}, {kPi, rodived::ArcCos, -1},     {kHalfPi, rodived::ArcCos, 0},
         {kHalfPi, rodived::ArcSin, 1}, {-kHalfPi, rodived::ArcSin, -1}, {0.0L, rodived::ArcSin, 0},
     };
-    for (const Case& c : cases) ExpectBits(c.expected, c.f(c.x));
+    for (const Case& c : cases) EXPECT_TRUE(SameBits(c.expected, c.f(c.x)));
     EXPECT_NEAR(0.55106958309944, static_cast<double>(rodived::ArcSin(rodived::DegToRad(30))), 1e-13);
 
     for (auto f : {rodived::ArcCos, rodived::ArcSin}) {
@@ -191,7 +188,7 @@ TEST(TrigTest, Hypot) {
     for (const Case& c : cases) {
         Extended result = 0;
         EXPECT_EQ(0, FlagsRaisedBy([&] { result = rodived::Hypot(c.x, c.y); }) & ~(kPrecision | kUnderflow));
-        ExpectBits(c.expected, result);
+        EXPECT_TRUE(SameBits(c.expected, result));
     }
 }
 
@@ -207,31 +204,31 @@ TEST(TrigTest, Hyperbolic) {
         {0, rodived::ArcSinh, 0},  {0, rodived::ArcSinh, -0.0L},
         {0, rodived::ArcTanh, 0},  {0, rodived::ArcTanh, -0.0L},
     };
-    for (const Case& c : cases) ExpectBits(c.expected, c.f(c.x));
+    for (const Case& c : cases) EXPECT_TRUE(SameBits(c.expected, c.f(c.x)));
     EXPECT_DOUBLE_EQ(1.5430806348152437, static_cast<double>(rodived::Cosh(1)));
     EXPECT_DOUBLE_EQ(1.1752011936438014, static_cast<double>(rodived::Sinh(1)));
     EXPECT_DOUBLE_EQ(0.7615941559557649, static_cast<double>(rodived::Tanh(1)));
     EXPECT_DOUBLE_EQ(-0.7615941559557649, static_cast<double>(rodived::Tanh(-1)));
     EXPECT_DOUBLE_EQ(1.3169578969248166, static_cast<double>(rodived::ArcCosh(2)));
     EXPECT_DOUBLE_EQ(0.881373587019543, static_cast<double>(rodived::ArcSinh(1)));
-    ExpectBits(-rodived::ArcSinh(1), rodived::ArcSinh(-1));
+    EXPECT_TRUE(SameBits(-rodived::ArcSinh(1), rodived::ArcSinh(-1)));
     EXPECT_DOUBLE_EQ(0.5493061443340549, static_cast<double>(rodived::ArcTanh(0.5)));
 }
 
 TEST(TrigTest, LargeArgumentBranchOfInverseHyperbolics) {
     Extended expected = rodived::Ln(2) + rodived::Ln(1e11L);
-    ExpectBits(expected, rodived::ArcCosh(1e11L));
-    ExpectBits(expected, rodived::ArcSinh(1e11L));
-    ExpectBits(-expected, rodived::ArcSinh(-1e11L));
+    EXPECT_TRUE(SameBits(expected, rodived::ArcCosh(1e11L)));
+    EXPECT_TRUE(SameBits(expected, rodived::ArcSinh(1e11L)));
+    EXPECT_TRUE(SameBits(-expected, rodived::ArcSinh(-1e11L)));
 }
 
 TEST(TrigTest, InverseHyperbolicsRoundTheMagnitudeTo64Bits) {
     // Just below 1 in extended, 1 as a 64-bit float: the pole.
     constexpr Extended kBelowOne = FromBits(0x3FFE, 0xFFFFFFFFFFFFFFFF);
-    ExpectBits(kPole, rodived::ArcTanh(kBelowOne));
+    EXPECT_TRUE(SameBits(kPole, rodived::ArcTanh(kBelowOne)));
     constexpr Extended kNotADouble = FromBits(0x3FFE, 0x8000000000000001);  // 0.5 + 2^-64
-    ExpectBits(rodived::ArcSinh(0.5), rodived::ArcSinh(kNotADouble));
-    ExpectBits(rodived::ArcTanh(0.5), rodived::ArcTanh(kNotADouble));
+    EXPECT_TRUE(SameBits(rodived::ArcSinh(0.5), rodived::ArcSinh(kNotADouble)));
+    EXPECT_TRUE(SameBits(rodived::ArcTanh(0.5), rodived::ArcTanh(kNotADouble)));
 }
 
 TEST(TrigTest, ArcTanhPoleWithoutFault) {
@@ -244,7 +241,7 @@ TEST(TrigTest, ArcTanhPoleWithoutFault) {
     for (const Case& c : cases) {
         Extended result = 0;
         EXPECT_EQ(0, FlagsRaisedBy([&] { result = rodived::ArcTanh(c.x); }) & ~kPrecision);
-        ExpectBits(c.expected, result);
+        EXPECT_TRUE(SameBits(c.expected, result));
     }
     // One 64-bit step below one radian: finite, about 18.71.
     Extended finite = rodived::ArcTanh(rodived::DegToRad(57.295779513082316));

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Static checks of the Windows DLLs: the exact export list, the imported DLLs, the version resource.
+"""Static checks of the Windows DLLs: the exact export list, the imported DLLs, the version resource,
+and no trace of the tests' switches.
 
     check_dlls.py NAMES_FILE DLL...
 
@@ -13,6 +14,9 @@ import pefile
 ALLOWED_IMPORTS = {"kernel32.dll", "user32.dll", "advapi32.dll", "msvcrt.dll"}
 MACHINES = {"funcplug.dll": pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_I386"],
             "funcplug64.dll": pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"]}
+# Names of the test-only switches (tests/support), which the product never links: neither their
+# symbols nor their names may appear anywhere in a DLL.
+TEST_ONLY_NAMES = [b"FailAllocationsAfter", b"allocations_before_failure", b"testing_support", b"ResetRandomState"]
 # Name, expected value (UTF-8) of the one string table, 041904E3.
 VERSION_STRINGS = [
     ("Comments", "Function plug-in by Marta Koval for Veltrano"),
@@ -74,6 +78,12 @@ def check(path, expected_names):
     extra_strings = sorted(set(strings) - {k for k, _ in VERSION_STRINGS})
     if extra_strings:
         problems.append("unexpected version strings %s" % extra_strings)
+
+    with open(path, "rb") as f:
+        image = f.read()
+    found = [name.decode() for name in TEST_ONLY_NAMES if name in image]
+    if found:
+        problems.append("test-only switches in the product: %s" % found)
 
     for problem in problems:
         print("FAIL %s: %s" % (path, problem))

@@ -12,9 +12,12 @@
 #include "PluginAPI/PluginAPI.h"
 #include "err/failure.h"
 #include "err/maps.h"
-#include "funcplug/host_abi.h"
+#include "funcplug.h"
 #include "platform/platform.h"
-#include "rodived/x87.h"
+#include "support/destroy_probe.h"
+#include "support/memory.h"
+#include "support/pointer.h"
+#include "x87/x87.h"
 
 namespace {
 
@@ -32,12 +35,7 @@ void CheckText(const std::string& expected, const std::string& actual, const std
     Check(expected == actual, what, "\n  expected: " + expected + "\n  actual:   " + actual);
 }
 
-std::string Pointer(uintptr_t value) {
-    char text[32];
-    std::snprintf(text, sizeof(text), "%0*llX", static_cast<int>(2 * sizeof(void*)),
-                  static_cast<unsigned long long>(value));
-    return text;
-}
+using testing_support::Pointer;
 
 std::string OwnPath() {
     char path[MAX_PATH];
@@ -70,7 +68,7 @@ __attribute__((noinline)) bool Raises(void (*step)()) {
 }
 
 const err::Exception* CaughtObject() {
-    return reinterpret_cast<const err::Exception*>(caught.ExceptionInformation[funcplug::kExceptionObjectParameter]);
+    return reinterpret_cast<const err::Exception*>(caught.ExceptionInformation[FUNCPLUG_EXCEPTION_OBJECT_PARAMETER]);
 }
 
 // ---- checks -------------------------------------------------------------------------------------
@@ -103,7 +101,7 @@ void FormatsThroughWvsprintf() {
 
 void MapsOperatingSystemExceptions() {
     err::OsExceptionRecord record = {};
-    record.ExceptionCode = err::status::kAccessViolation;
+    record.ExceptionCode = FUNCPLUG_STATUS_ACCESS_VIOLATION;
     record.ExceptionAddress = reinterpret_cast<const void*>(&FormatsThroughWvsprintf);
     record.NumberParameters = 2;
     record.ExceptionInformation[0] = 1;
@@ -112,7 +110,7 @@ void MapsOperatingSystemExceptions() {
     CheckText("Access violation at address " + Pointer(reinterpret_cast<uintptr_t>(record.ExceptionAddress)) +
                   " in module '" + BaseName(OwnPath()) + "'. Write of address " + Pointer(0x10),
               inside->Message, "OsToException inside this module");
-    Check(inside->Kind == err::kind::kAccessViolation && inside->OsRecord == &record, "OsToException kind, OsRecord");
+    Check(inside->Kind == FUNCPLUG_KIND_ACCESS_VIOLATION && inside->OsRecord == &record, "OsToException kind, OsRecord");
     delete inside;
 
     record.ExceptionAddress = reinterpret_cast<const void*>(0x10);
@@ -129,7 +127,7 @@ void MapsOperatingSystemExceptions() {
 }
 
 void ShowsFailureText() {
-    err::Exception* object = err::Exception::Create(err::kind::kArgumentError, "InternalRateOfReturn");
+    err::Exception* object = err::Exception::Create(FUNCPLUG_KIND_ARGUMENT_ERROR, "InternalRateOfReturn");
     const char* address = reinterpret_cast<const char*>(GetModuleHandleA(nullptr)) + 0x1234;
     char text[1024];
     std::size_t length = err::FailureText(object, address, text, sizeof(text));
@@ -144,20 +142,24 @@ void RaiseArgument() { err::RaiseArgumentError("SLNDepreciation"); }
 
 void RaisesModuleExceptions() {
     Check(Raises(RaiseArgument), "RaiseArgumentError raises");
-    Check(caught.ExceptionCode == funcplug::kModuleExceptionCode && caught.ExceptionFlags == 1 &&
+    Check(caught.ExceptionCode == FUNCPLUG_MODULE_EXCEPTION && caught.ExceptionFlags == 1 &&
               caught.NumberParameters == 7,
           "module exception code, flags, parameter count");
     const err::Exception* object = CaughtObject();
     Check(object->Kind == 10 && std::strcmp(object->Message, "SLNDepreciation") == 0, "argument error object");
     // The raise address: the return address in RaiseArgument, inside this module.
-    uintptr_t raise = caught.ExceptionInformation[funcplug::kRaiseAddressParameter];
+    uintptr_t raise = caught.ExceptionInformation[FUNCPLUG_RAISE_ADDRESS_PARAMETER];
     uintptr_t start = reinterpret_cast<uintptr_t>(&RaiseArgument);
     Check(raise > start && raise < start + 64, "parameter [0] is the raise address", Pointer(raise));
 #if defined(__i386__)
     Check(reinterpret_cast<uintptr_t>(caught.ExceptionAddress) == raise, "exception address is the raise address",
           Pointer(reinterpret_cast<uintptr_t>(caught.ExceptionAddress)));
 #endif
-    delete object;
+    // A host ends the object through the public header: on 32-bit Windows a thiscall destructor.
+    auto* host_view = reinterpret_cast<funcplug_exception*>(const_cast<err::Exception*>(object));
+    testing_support::DestroyProbe probe(host_view);
+    FUNCPLUG_END_EXCEPTION(host_view);
+    Check(probe.Notified(), "FUNCPLUG_END_EXCEPTION runs the destructor");
 }
 
 void SetFileOfTwelvePointFive() { SetFile("12.5"); }
@@ -166,10 +168,10 @@ void SetFileOfLongText() { SetFile(long_text.c_str()); }
 
 void RunsOutOfMemoryInSetFile() {
     Check(!Raises(SetFileOfTwelvePointFive), "SetFile 12.5");
-    platform::FailAllocationsAfter(0);
+    testing_support::FailAllocationsAfter(0);
     bool raised = Raises(SetFileOfLongText);
-    platform::FailAllocationsAfter(-1);
-    Check(raised && caught.ExceptionCode == funcplug::kModuleExceptionCode, "SetFile out of memory raises");
+    testing_support::FailAllocationsAfter(-1);
+    Check(raised && caught.ExceptionCode == FUNCPLUG_MODULE_EXCEPTION, "SetFile out of memory raises");
     if (raised) {
         const err::Exception* object = CaughtObject();
         Check(object->Kind == 2 && std::strcmp(object->Message, "Out of memory") == 0, "out-of-memory object");

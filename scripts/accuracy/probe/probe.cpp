@@ -14,15 +14,14 @@
 #include <type_traits>
 
 #include "PluginAPI/PluginAPI.h"
-#include "funcplug/host_abi.h"
+#include "funcplug.h"
 #include "host/loader.h"
 #include "numtext/format.h"
 #include "numtext/parse.h"
 #include "pfunc/catalogue.h"
-#include "pfunc/catalogue_table.h"
 #include "pfunc/computations.h"
 #include "pfunc/forms.h"
-#include "rodived/x87.h"
+#include "x87/x87.h"
 
 #define PROBE_API extern "C" __attribute__((visibility("default")))
 
@@ -88,8 +87,8 @@ const Row* FindRow(const char* name) {
     return nullptr;
 }
 
-funcplug::TextSetter plugin_set_file = nullptr;
-funcplug::TextGetter plugin_get_file = nullptr;
+funcplug_set_text plugin_set_file = nullptr;
+funcplug_get_text plugin_get_file = nullptr;
 
 void CopyOut(const std::string& text, char* out, std::size_t capacity) {
     if (capacity == 0) return;
@@ -130,8 +129,8 @@ PROBE_API int accuracy_open(const char* plugin_path, char* error, std::size_t ca
         CopyOut(why, error, capacity);
         return -1;
     }
-    plugin_set_file = reinterpret_cast<funcplug::TextSetter>(host::FindExport("SetFile"));
-    plugin_get_file = reinterpret_cast<funcplug::TextGetter>(host::FindExport("GetFile"));
+    plugin_set_file = reinterpret_cast<funcplug_set_text>(host::FindExport("SetFile"));
+    plugin_get_file = reinterpret_cast<funcplug_get_text>(host::FindExport("GetFile"));
     if (plugin_set_file == nullptr || plugin_get_file == nullptr) {
         CopyOut("SetFile or GetFile missing", error, capacity);
         return -1;
@@ -139,12 +138,20 @@ PROBE_API int accuracy_open(const char* plugin_path, char* error, std::size_t ca
     return 0;
 }
 
-// The catalogue, row by row: field 0 name, 1 argument form, 2 result form, 3 argument fields,
-// 4 description.
-PROBE_API std::size_t accuracy_catalogue_size() { return pfunc::kCatalogueSize; }
+// The catalogue, row by row, as the public header lists it: field 0 name, 1 argument form,
+// 2 result form, 3 argument fields, 4 description.
+struct CatalogueRow {
+    const char *name, *fields, *arguments, *result, *description;
+};
+#define PROBE_CATALOGUE_ROW(name, fields, arguments, result, description) \
+    {#name, fields, arguments, result, description},
+const CatalogueRow kCatalogueRows[] = {FUNCPLUG_FUNCTION_LIST(PROBE_CATALOGUE_ROW)};
+constexpr std::size_t kCatalogueRowCount = sizeof(kCatalogueRows) / sizeof(kCatalogueRows[0]);
+
+PROBE_API std::size_t accuracy_catalogue_size() { return kCatalogueRowCount; }
 PROBE_API const char* accuracy_catalogue_field(std::size_t row, int field) {
-    if (row >= pfunc::kCatalogueSize) return nullptr;
-    const pfunc::CatalogueEntry& entry = pfunc::kCatalogue[row];
+    if (row >= kCatalogueRowCount) return nullptr;
+    const CatalogueRow& entry = kCatalogueRows[row];
     switch (field) {
         case 0: return entry.name;
         case 1: return entry.arguments;
@@ -195,7 +202,7 @@ PROBE_API int accuracy_call(const char* name, const char* argument, uint16_t con
     CopyOut("", text, text_capacity);
     CopyOut("", message, message_capacity);
     const Row* row = FindRow(name);
-    auto plugin_export = reinterpret_cast<funcplug::FunctionExport>(host::FindExport(name));
+    auto plugin_export = reinterpret_cast<funcplug_function>(host::FindExport(name));
     if (row == nullptr || plugin_export == nullptr || plugin_set_file == nullptr) {
         CopyOut("no such export", message, message_capacity);
         return kUnknownExport;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "funcplug/host_abi.h"
+#include "funcplug.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -71,9 +71,27 @@ std::size_t FormatText(char* buffer, const char* format, const uintptr_t* argume
 
 void RaiseException(uint32_t code, uint32_t flags, uint32_t count, const uintptr_t* parameters,
                     const void* address) {
-    funcplug::ModuleRaise raise{code, flags, address, count, {}};
+    funcplug_raise raise{code, flags, address, count, {}};
     for (uint32_t i = 0; i < count && i < 15; ++i) raise.parameters[i] = parameters[i];
     throw raise;
+}
+
+// No structured exceptions: the handler catches the module exceptions, which are C++ exceptions
+// here; a fault is a signal and ends the process. Halt ends the process too.
+Ending RunUnderTopLevelHandler(void (*step)(void* context), void* context, bool catch_exceptions,
+                               OsExceptionRecord* caught) {
+    if (!catch_exceptions) {
+        step(context);
+        return Ending::kCompleted;
+    }
+    try {
+        step(context);
+    } catch (const funcplug_raise& raise) {
+        *caught = {raise.code, raise.flags, nullptr, raise.address, raise.parameter_count, {}};
+        for (uint32_t i = 0; i < raise.parameter_count && i < 15; ++i) caught->ExceptionInformation[i] = raise.parameters[i];
+        return Ending::kException;
+    }
+    return Ending::kCompleted;
 }
 
 bool ModuleOfAddress(const void* address, char* name, std::size_t name_size, const void** base) {

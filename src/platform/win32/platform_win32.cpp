@@ -2,22 +2,16 @@
 #include <windows.h>
 
 #include <cstddef>
-#include <cstdlib>
-#include <cstring>
-#include <new>
 
-#include "err/failure.h"
-#include "err/maps.h"
 #include "platform/platform.h"
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
 namespace platform {
 
-static_assert(sizeof(err::OsExceptionRecord) == sizeof(EXCEPTION_RECORD));
-static_assert(offsetof(err::OsExceptionRecord, ExceptionAddress) == offsetof(EXCEPTION_RECORD, ExceptionAddress));
-static_assert(offsetof(err::OsExceptionRecord, ExceptionInformation) ==
-              offsetof(EXCEPTION_RECORD, ExceptionInformation));
+static_assert(sizeof(OsExceptionRecord) == sizeof(EXCEPTION_RECORD));
+static_assert(offsetof(OsExceptionRecord, ExceptionAddress) == offsetof(EXCEPTION_RECORD, ExceptionAddress));
+static_assert(offsetof(OsExceptionRecord, ExceptionInformation) == offsetof(EXCEPTION_RECORD, ExceptionInformation));
 
 // ---- formatting ---------------------------------------------------------------------------------
 
@@ -127,27 +121,3 @@ bool FpuMaskOverride(uint32_t* mask_value) {
 void ShowMessage(const char* text) { MessageBoxA(nullptr, text, nullptr, MB_OK | MB_SYSTEMMODAL); }
 
 }  // namespace platform
-
-// ---- operator new -------------------------------------------------------------------------------
-// The module's own texts and lists never throw; should module code ever use new, a request that
-// cannot be met ends the same way as theirs: run-time error 1, a module exception of kind 2.
-// These replace the C++ library's operators inside the DLL only.
-
-namespace {
-__attribute__((noinline)) void* NewBlock(std::size_t size, const void* caller) {
-    void* block = platform::Allocate(size == 0 ? 1 : size);
-    if (block == nullptr) err::RunError(err::runtime_error::kOutOfMemory, caller);
-    return block;
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return NewBlock(size, __builtin_return_address(0)); }
-void* operator new[](std::size_t size) { return NewBlock(size, __builtin_return_address(0)); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return platform::Allocate(size == 0 ? 1 : size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return platform::Allocate(size == 0 ? 1 : size);
-}
-void operator delete(void* block) noexcept { platform::Release(block); }
-void operator delete[](void* block) noexcept { platform::Release(block); }
-void operator delete(void* block, std::size_t) noexcept { platform::Release(block); }
-void operator delete[](void* block, std::size_t) noexcept { platform::Release(block); }

@@ -1,4 +1,4 @@
-// x87 primitives: the only place in funcplug that writes floating-point assembly.
+// x87 primitives: the only place in the module that writes floating-point assembly.
 //
 // Every routine of the kernel and of the number codec computes in the 80-bit extended format on the
 // x87 unit, under whatever control word the calling thread has loaded. The functions here wrap one
@@ -8,6 +8,21 @@
 // They compile for x86-64 and i686 with GCC or Clang. Long double is the extended format on both.
 // The instructions that can signal a condition are volatile asm, so the compiler keeps them in
 // program order: which condition surfaces first, and where, depends on that order.
+//
+// Ground rules for every file that computes (kernel, number codec, frame):
+//  - No arithmetic on double. A double only holds a value (a list element, a result already
+//    rounded); every operation is on Extended, so each rounds once, on the x87 unit, under the
+//    caller's control word.
+//  - An extended value becomes a 64-bit float only through StoreDouble (RoundToDouble is the same
+//    store widened back): that store rounds, and signals overflow or underflow, at its place.
+//  - An operation that exists for its flag, or whose place against a branch matters, is a volatile
+//    asm statement here, or stands behind a compiler barrier; nothing relies on one compiler's
+//    floating-point defaults.
+//  - A temporary control word is loaded, used and replaced inside one asm statement, so no compiled
+//    operation can run under it (TruncateToIntegral, TruncateToInt64).
+//  - The build relies on -ffp-contract=off (no fused multiply-add merges two roundings),
+//    -frounding-math (no constant folding that assumes rounding to nearest) and -fno-fast-math,
+//    and on i686 on -mfpmath=387 -mno-sse (no SSE code, which would round a double differently).
 #pragma once
 
 #include <bit>
