@@ -6,6 +6,7 @@
 #include "err/exception.h"
 #include "funcplug/host_abi.h"
 #include "platform/platform.h"
+#include "support/raise.h"
 
 namespace {
 
@@ -88,24 +89,23 @@ TEST(ExceptionTest, WithoutMemoryCreateStillAnswersOutOfMemory) {
 __attribute__((noinline)) void RaiseFromHere() { err::RaiseArgumentError("InternalRateOfReturn"); }
 
 TEST(ExceptionTest, AModuleExceptionCarriesItsRecord) {
-    try {
-        RaiseFromHere();
-        FAIL() << "RaiseArgumentError returned";
-    } catch (const funcplug::ModuleRaise& raise) {
-        EXPECT_EQ(0x0EEDFADEu, raise.code);
-        EXPECT_EQ(1u, raise.flags);
-        EXPECT_EQ(7u, raise.parameter_count);
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(raise.address), raise.parameters[0]);
-        // The raise address is the return address of the raise inside the refusing routine.
-        auto address = reinterpret_cast<uintptr_t>(raise.address);
-        auto routine = reinterpret_cast<uintptr_t>(&RaiseFromHere);
-        EXPECT_GT(address, routine);
-        EXPECT_LT(address, routine + 64);
-        auto* layout = reinterpret_cast<const ExceptionLayout*>(raise.parameters[1]);
-        EXPECT_EQ(10, layout->Kind);
-        EXPECT_STREQ("InternalRateOfReturn", layout->Message);
-        funcplug::DestroyException(layout);
+    std::optional<funcplug::ModuleRaise> raise = testing_support::CatchModuleRaise([] { RaiseFromHere(); });
+    ASSERT_TRUE(raise) << "RaiseArgumentError returned";
+    EXPECT_EQ(0x0EEDFADEu, raise->code);
+    EXPECT_EQ(1u, raise->flags);
+    EXPECT_EQ(7u, raise->parameter_count);
+    // The raise address is the return address of the raise inside the refusing routine.
+    uintptr_t address = raise->parameters[0];
+    if (testing_support::kRecordAddressIsRaiseAddress) {
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(raise->address), address);
     }
+    auto routine = reinterpret_cast<uintptr_t>(&RaiseFromHere);
+    EXPECT_GT(address, routine);
+    EXPECT_LT(address, routine + 64);
+    auto* layout = reinterpret_cast<const ExceptionLayout*>(raise->parameters[1]);
+    EXPECT_EQ(10, layout->Kind);
+    EXPECT_STREQ("InternalRateOfReturn", layout->Message);
+    funcplug::DestroyException(layout);
 }
 
 }  // namespace

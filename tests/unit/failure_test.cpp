@@ -9,6 +9,7 @@
 #include "err/maps.h"
 #include "funcplug/host_abi.h"
 #include "platform/platform.h"
+#include "support/raise.h"
 
 namespace {
 
@@ -32,11 +33,7 @@ err::OsExceptionRecord Record(uint32_t code, uintptr_t address = 0, uintptr_t ac
 // Runs a raise and hands back its record.
 template <typename F>
 funcplug::ModuleRaise Raised(F raise) {
-    try {
-        raise();
-    } catch (const funcplug::ModuleRaise& r) {
-        return r;
-    }
+    if (std::optional<funcplug::ModuleRaise> r = testing_support::CatchModuleRaise(raise)) return *r;
     ADD_FAILURE() << "nothing raised";
     return {};
 }
@@ -101,10 +98,15 @@ TEST(OsToExceptionTest, AccessViolationNamesTheModuleFile) {
 }
 
 TEST(OsToExceptionTest, AccessViolationLooksUpTheAddress) {
+#if defined(_WIN32)
+    const std::string in_this_program = " in module 'funcplug_tests.exe'. Write of address ";
+#else
+    const std::string in_this_program = " in module 'funcplug_tests'. Write of address ";
+#endif
     err::OsExceptionRecord record =
         Record(err::status::kAccessViolation, reinterpret_cast<uintptr_t>(&Pointer), 1, 0x10);
     err::Exception* inside = err::OsToException(&record);
-    EXPECT_NE(nullptr, std::strstr(inside->Message, " in module 'funcplug_tests'. Write of address ")) << inside->Message;
+    EXPECT_NE(nullptr, std::strstr(inside->Message, in_this_program.c_str())) << inside->Message;
     EXPECT_EQ(&record, inside->OsRecord);
     delete inside;
     record.ExceptionAddress = reinterpret_cast<const void*>(0x10);

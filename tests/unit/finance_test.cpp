@@ -11,6 +11,7 @@
 #include "funcplug/host_abi.h"
 #include "platform/platform.h"
 #include "rodived/x87.h"
+#include "support/raise.h"
 
 namespace {
 
@@ -29,19 +30,19 @@ std::string ModuleOf(const void* address) {
 // The argument error a call raises, checked as a host sees it: kind 10, the message, the raise
 // address in the record and inside the module's code. Empty when nothing is raised.
 std::string ArgumentErrorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const funcplug::ModuleRaise& raise) {
-        EXPECT_EQ(funcplug::kModuleExceptionCode, raise.code);
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(raise.address), raise.parameters[funcplug::kRaiseAddressParameter]);
-        EXPECT_EQ(ModuleOf(reinterpret_cast<const void*>(&rodived::InternalRateOfReturn)), ModuleOf(raise.address));
-        auto* object = reinterpret_cast<err::Exception*>(raise.parameters[funcplug::kExceptionObjectParameter]);
-        EXPECT_EQ(err::kind::kArgumentError, object->Kind);
-        std::string message = object->Message;
-        delete object;
-        return message;
+    std::optional<funcplug::ModuleRaise> raise = testing_support::CatchModuleRaise(call);
+    if (!raise) return "";
+    EXPECT_EQ(funcplug::kModuleExceptionCode, raise->code);
+    auto raise_address = reinterpret_cast<const void*>(raise->parameters[funcplug::kRaiseAddressParameter]);
+    if (testing_support::kRecordAddressIsRaiseAddress) {
+        EXPECT_EQ(raise->address, raise_address);
     }
-    return "";
+    EXPECT_EQ(ModuleOf(reinterpret_cast<const void*>(&rodived::InternalRateOfReturn)), ModuleOf(raise_address));
+    auto* object = reinterpret_cast<err::Exception*>(raise->parameters[funcplug::kExceptionObjectParameter]);
+    EXPECT_EQ(err::kind::kArgumentError, object->Kind);
+    std::string message = object->Message;
+    delete object;
+    return message;
 }
 
 Extended Irr(Extended guess, const std::vector<double>& flows) {

@@ -147,8 +147,20 @@ TEST(OutOfMemoryTest, AListThatCannotGrowRaisesAndTheTextStays) {
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
+// The bytes in use in the C heap's blocks.
+std::size_t HeapInUse() {
+#if defined(_WIN32)
+    _HEAPINFO entry{};
+    std::size_t used = 0;
+    while (_heapwalk(&entry) == _HEAPOK)
+        if (entry._useflag == _USEDENTRY) used += entry._size;
+    return used;
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
 TEST(LeakTest, AbandonedCallsLeaveTheHeapWhereItWas) {
-    auto heap_in_use = [] { return mallinfo2().uordblks; };
     std::string list;
     for (int i = 0; i < 200; ++i) list += "1.5|";
     // Warm up: the scratch storage and FileText reach their working size.
@@ -156,7 +168,7 @@ TEST(LeakTest, AbandonedCallsLeaveTheHeapWhereItWas) {
         CallExport(getLdexp, list + "1e400");
         CallExport(getPower, "-8|0.5");
     }
-    std::size_t before = heap_in_use();
+    std::size_t before = HeapInUse();
     for (int i = 0; i < 25000; ++i) {
         CallExport(getPower, "-8|0.5");     // fault in the kernel
         CallExport(getLdexp, "1e400|2");    // fault in the parse
@@ -166,7 +178,7 @@ TEST(LeakTest, AbandonedCallsLeaveTheHeapWhereItWas) {
         host::GuardedCall(getExp, testing_support::kHostControlWord);
         platform::FailAllocationsAfter(-1);
     }
-    EXPECT_EQ(before, heap_in_use());
+    EXPECT_EQ(before, HeapInUse());
 }
 #endif
 

@@ -14,6 +14,7 @@
 #include "err/exception.h"
 #include "funcplug/host_abi.h"
 #include "support/fpu.h"
+#include "support/raise.h"
 
 namespace rodived::testing {
 void ResetRandomState();  // defined in stats.cpp, reached only from here
@@ -55,14 +56,11 @@ bool FlagsInvalid(F f) {
 // The exception object a module raise carries, or null when f returns.
 template <typename F>
 std::unique_ptr<err::Exception> Raised(F f) {
-    try {
-        f();
-    } catch (const funcplug::ModuleRaise& raise) {
-        EXPECT_EQ(raise.code, funcplug::kModuleExceptionCode);
-        return std::unique_ptr<err::Exception>(
-            reinterpret_cast<err::Exception*>(raise.parameters[funcplug::kExceptionObjectParameter]));
-    }
-    return nullptr;
+    std::optional<funcplug::ModuleRaise> raise = testing_support::CatchModuleRaise(f);
+    if (!raise) return nullptr;
+    EXPECT_EQ(raise->code, funcplug::kModuleExceptionCode);
+    return std::unique_ptr<err::Exception>(
+        reinterpret_cast<err::Exception*>(raise->parameters[funcplug::kExceptionObjectParameter]));
 }
 
 // 15 significant digits of the value rounded to a 64-bit float.

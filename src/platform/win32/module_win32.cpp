@@ -15,9 +15,22 @@
 #include "pfunc/frame.h"
 #include "platform/platform.h"
 
+#if defined(FUNCPLUG_TEST_SWITCHES)
+// Test builds of the DLL only (tests/windows/test_switches.cpp): a unit start-up that fails when a
+// test asks for it.
+namespace test_switches {
+void UnitStartUp();
+}  // namespace test_switches
+#endif
+
 namespace {
 
-void InitializeUnitsInOrder() { err::InstallHooks(); }
+void InitializeUnitsInOrder() {
+    err::InstallHooks();
+#if defined(FUNCPLUG_TEST_SWITCHES)
+    test_switches::UnitStartUp();
+#endif
+}
 
 void FinalizeUnitsInReverse() {
     pfunc::frame::Finalize();
