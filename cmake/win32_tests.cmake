@@ -80,7 +80,8 @@ if(NOT FUNCPLUG_WINE_RUNS)
   return()
 endif()
 
-# Tests that only make sense natively, each with the reason; the Windows run leaves them out.
+# Tests that only make sense natively ("Suite.Name", each with its reason); the Windows run
+# leaves them out. None today: every unit test runs on both.
 set(FUNCPLUG_NATIVE_ONLY_TESTS)
 
 # The prefix is made by the first program Wine runs (the listing of the tests). The fixture then
@@ -90,9 +91,12 @@ add_test(NAME wine_prefix COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/prepare_pref
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix ENVIRONMENT "${FUNCPLUG_WINE_ENVIRONMENT}")
 
 include(GoogleTest)
-list(JOIN FUNCPLUG_NATIVE_ONLY_TESTS ":" native_only)
-gtest_discover_tests(funcplug_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-  TEST_FILTER "-${native_only}"
+set(native_only_filter)
+if(FUNCPLUG_NATIVE_ONLY_TESTS)
+  list(JOIN FUNCPLUG_NATIVE_ONLY_TESTS ":" native_only)
+  set(native_only_filter TEST_FILTER "-${native_only}")
+endif()
+gtest_discover_tests(funcplug_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 ${native_only_filter}
   PROPERTIES FIXTURES_REQUIRED wine_prefix)
 
 # The whole corpus through one Windows host process: the same expected lines as the native host.

@@ -131,8 +131,10 @@ TEST(ErrorToExceptionTest, RaisesTheMappedObjectAtTheErrorAddress) {
     for (const auto& c : cases) {
         funcplug::ModuleRaise r = Raised([&] { err::ErrorToException(c.index, address); });
         EXPECT_EQ(funcplug::kModuleExceptionCode, r.code);
-        EXPECT_EQ(address, r.address);
         EXPECT_EQ(reinterpret_cast<uintptr_t>(address), r.parameters[funcplug::kRaiseAddressParameter]);
+        if (testing_support::kRecordAddressIsRaiseAddress) {
+            EXPECT_EQ(address, r.address);
+        }
         EXPECT_EQ(c.kind, ObjectOf(r)->Kind);
         EXPECT_STREQ(c.message, ObjectOf(r)->Message);
         delete ObjectOf(r);
@@ -163,7 +165,10 @@ TEST(AssertToExceptionTest, FormatsMessageFileAndLine) {
     const void* caller = reinterpret_cast<const void*>(0x1000);
     for (const auto& c : cases) {
         funcplug::ModuleRaise r = Raised([&] { err::AssertToException(c.message, "unit1", 12, caller); });
-        EXPECT_EQ(caller, r.address);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(caller), r.parameters[funcplug::kRaiseAddressParameter]);
+        if (testing_support::kRecordAddressIsRaiseAddress) {
+            EXPECT_EQ(caller, r.address);
+        }
         EXPECT_EQ(25, ObjectOf(r)->Kind);
         EXPECT_STREQ(c.expected, ObjectOf(r)->Message);
         delete ObjectOf(r);
