@@ -1,5 +1,5 @@
 # The Windows product: funcplug.dll (32-bit) or funcplug64.dll (64-bit), the command-line host
-# funcplug.exe / funcplug64.exe beside it, and the Windows-only test program. Included by
+# funcplug.exe / funcplug64.exe beside it, and the tests under Wine. Included by
 # CMakeLists.txt when WIN32.
 enable_language(RC)
 
@@ -38,13 +38,5 @@ target_link_libraries(funcplug_host PRIVATE version)
 set_target_properties(funcplug_host PROPERTIES OUTPUT_NAME ${FUNCPLUG_WIN_NAME})
 add_dependencies(funcplug_host funcplug)
 
-# Checks of the platform layer that need Windows itself (run under Wine by scripts/test_windows.sh).
-if(FUNCPLUG_TESTS AND EXISTS ${CMAKE_SOURCE_DIR}/tests/windows/platform_test.cpp)
-  add_executable(funcplug_platform_test tests/windows/platform_test.cpp $<TARGET_OBJECTS:funcplug_objects>
-    $<TARGET_OBJECTS:funcplug_testing>)
-  target_include_directories(funcplug_platform_test PRIVATE src include tests)
-  target_link_options(funcplug_platform_test PRIVATE ${FUNCPLUG_STATIC_RUNTIME})
-  target_link_libraries(funcplug_platform_test PRIVATE user32 advapi32)
-  set_target_properties(funcplug_platform_test PROPERTIES OUTPUT_NAME ${FUNCPLUG_WIN_NAME}_platform_test)
-  add_dependencies(funcplug_platform_test funcplug)
-endif()
+# The tests under Wine: ctest in this build's directory.
+include(${CMAKE_CURRENT_LIST_DIR}/win32_tests.cmake)

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what building and testing funcplug needs, from Debian's packages; does nothing when all
-# of it is present. Usage: install_deps.sh [native|all]   (all adds MinGW, Wine and qemu)
+# of it is present. Usage: install_deps.sh [native|all]   (all adds MinGW, Wine, qemu and GoogleTest's sources)
 set -euo pipefail
 want=${1:-all}
 
 native=(cmake g++ clang make libgtest-dev libbenchmark-dev python3-numpy python3-mpmath python3-matplotlib chromium)
-windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64 qemu-user python3-pefile)
+windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64 qemu-user python3-pefile googletest)
 packages=("${native[@]}")
 [[ "$want" == all ]] && packages+=("${windows[@]}")
 

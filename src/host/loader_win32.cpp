@@ -58,6 +58,9 @@ std::string BesideExecutable(const char* file) {
 }
 
 __attribute__((noinline)) bool RunGuarded(void (*function)()) {
+    // Installed once, on first use: a caller may guard a function it links without loading it.
+    static PVOID handler = AddVectoredExceptionHandler(1, OnException);
+    (void)handler;
     if (__builtin_setjmp(jump_buffer) != 0) return false;
     guarded_thread = GetCurrentThreadId();
     armed = true;
@@ -74,8 +77,6 @@ bool LoadPlugin(const std::string& path, std::string& error) {
         error = "cannot load " + plugin_path + " (error " + std::to_string(GetLastError()) + ")";
         return false;
     }
-    static PVOID handler = AddVectoredExceptionHandler(1, OnException);
-    (void)handler;
     return true;
 }
 

@@ -8,12 +8,25 @@
 #include "pfunc/frame.h"
 #include "platform/platform.h"
 
+#if defined(FUNCPLUG_TEST_SWITCHES)
+// Test builds of the DLL only (tests/windows/test_switches.cpp): a unit start-up that fails when a
+// test asks for it.
+namespace test_switches {
+void UnitStartUp();
+}  // namespace test_switches
+#endif
+
 namespace module {
 
 namespace {
 
 // Of the units only err has work at start-up.
-void StartUnitsInOrder(void*) { err::InstallHooks(); }
+void StartUnitsInOrder(void*) {
+    err::InstallHooks();
+#if defined(FUNCPLUG_TEST_SWITCHES)
+    test_switches::UnitStartUp();
+#endif
+}
 
 void StopUnitsInReverse(void*) {
     pfunc::frame::Finalize();

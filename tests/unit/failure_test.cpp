@@ -85,10 +85,15 @@ TEST(OsToExceptionTest, AccessViolationNamesTheModuleFile) {
 }
 
 TEST(OsToExceptionTest, AccessViolationLooksUpTheAddress) {
+#if defined(_WIN32)
+    const std::string in_this_program = " in module 'funcplug_tests.exe'. Write of address ";
+#else
+    const std::string in_this_program = " in module 'funcplug_tests'. Write of address ";
+#endif
     err::OsExceptionRecord record =
         Record(FUNCPLUG_STATUS_ACCESS_VIOLATION, reinterpret_cast<uintptr_t>(&Pointer), 1, 0x10);
     err::Exception* inside = err::OsToException(&record);
-    EXPECT_NE(nullptr, std::strstr(inside->Message, " in module 'funcplug_tests'. Write of address ")) << inside->Message;
+    EXPECT_NE(nullptr, std::strstr(inside->Message, in_this_program.c_str())) << inside->Message;
     EXPECT_EQ(&record, inside->OsRecord);
     delete inside;
     record.ExceptionAddress = reinterpret_cast<const void*>(0x10);
@@ -113,8 +118,10 @@ TEST(ErrorToExceptionTest, RaisesTheMappedObjectAtTheErrorAddress) {
     for (const auto& c : cases) {
         funcplug_raise r = Raised([&] { err::ErrorToException(c.index, address); });
         EXPECT_EQ(FUNCPLUG_MODULE_EXCEPTION, r.code);
-        EXPECT_EQ(address, r.address);
         EXPECT_EQ(reinterpret_cast<uintptr_t>(address), r.parameters[FUNCPLUG_RAISE_ADDRESS_PARAMETER]);
+        if (testing_support::kRecordAddressIsRaiseAddress) {
+            EXPECT_EQ(address, r.address);
+        }
         EXPECT_EQ(c.kind, ObjectOf(r)->Kind);
         EXPECT_STREQ(c.message, ObjectOf(r)->Message);
         delete ObjectOf(r);
@@ -145,7 +152,10 @@ TEST(AssertToExceptionTest, FormatsMessageFileAndLine) {
     const void* caller = reinterpret_cast<const void*>(0x1000);
     for (const auto& c : cases) {
         funcplug_raise r = Raised([&] { err::AssertToException(c.message, "unit1", 12, caller); });
-        EXPECT_EQ(caller, r.address);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(caller), r.parameters[FUNCPLUG_RAISE_ADDRESS_PARAMETER]);
+        if (testing_support::kRecordAddressIsRaiseAddress) {
+            EXPECT_EQ(caller, r.address);
+        }
         EXPECT_EQ(25, ObjectOf(r)->Kind);
         EXPECT_STREQ(c.expected, ObjectOf(r)->Message);
         delete ObjectOf(r);

@@ -33,8 +33,11 @@ std::string ModuleOf(const void* address) {
 std::string ArgumentErrorOf(const std::function<void()>& call) {
     std::optional<funcplug_raise> raise = testing_support::RaiseOf(call);
     if (!raise) return "";
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(raise->address), raise->parameters[FUNCPLUG_RAISE_ADDRESS_PARAMETER]);
-    EXPECT_EQ(ModuleOf(reinterpret_cast<const void*>(&rodived::InternalRateOfReturn)), ModuleOf(raise->address));
+    auto raise_address = reinterpret_cast<const void*>(raise->parameters[FUNCPLUG_RAISE_ADDRESS_PARAMETER]);
+    if (testing_support::kRecordAddressIsRaiseAddress) {
+        EXPECT_EQ(raise->address, raise_address);
+    }
+    EXPECT_EQ(ModuleOf(reinterpret_cast<const void*>(&rodived::InternalRateOfReturn)), ModuleOf(raise_address));
     err::Exception* object = testing_support::ObjectOf(*raise);
     EXPECT_EQ(FUNCPLUG_KIND_ARGUMENT_ERROR, object->Kind);
     std::string message = object->Message;

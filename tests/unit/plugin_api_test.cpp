@@ -179,7 +179,7 @@ TEST(ListLimitTest, TheByteSizeNeverWraps) {
     // A list stops at the 32-bit index limit, or earlier where its size in bytes would wrap the
     // size type (32-bit builds).
     const struct {
-        std::size_t element_size, largest_block, expected;
+        uint64_t element_size, largest_block, expected;
     } cases[] = {
         {8, UINT32_MAX, 536870911}, {4, UINT32_MAX, 1073741823}, {8, UINT64_MAX, INT32_MAX}, {4, UINT64_MAX, INT32_MAX},
     };
@@ -189,6 +189,8 @@ TEST(ListLimitTest, TheByteSizeNeverWraps) {
         EXPECT_EQ(c.expected, limit);
         EXPECT_GE(c.largest_block / c.element_size, limit);  // limit * element_size does not wrap
     }
+    // What this build's lists of doubles use.
+    EXPECT_EQ(sizeof(std::size_t) == 4 ? 536870911u : std::size_t{INT32_MAX}, runtime::MaxListLength(sizeof(double)));
 }
 
 TEST(OutOfMemoryTest, AListThatCannotGrowRaisesAndTheTextStays) {
@@ -207,8 +209,20 @@ TEST(OutOfMemoryTest, AListThatCannotGrowRaisesAndTheTextStays) {
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
+// The bytes in use in the C heap's blocks.
+std::size_t HeapInUse() {
+#if defined(_WIN32)
+    _HEAPINFO entry{};
+    std::size_t used = 0;
+    while (_heapwalk(&entry) == _HEAPOK)
+        if (entry._useflag == _USEDENTRY) used += entry._size;
+    return used;
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
 TEST(LeakTest, AbandonedCallsLeaveTheHeapWhereItWas) {
-    auto heap_in_use = [] { return mallinfo2().uordblks; };
     std::string list;
     for (int i = 0; i < 200; ++i) list += "1.5|";
     // Warm up: the scratch storage and FileText reach their working size.
@@ -216,7 +230,7 @@ TEST(LeakTest, AbandonedCallsLeaveTheHeapWhereItWas) {
         CallExport(getLdexp, list + "1e400");
         CallExport(getPower, "-8|0.5");
     }
-    std::size_t before = heap_in_use();
+    std::size_t before = HeapInUse();
     for (int i = 0; i < 25000; ++i) {
         CallExport(getPower, "-8|0.5");     // fault in the kernel
         CallExport(getLdexp, "1e400|2");    // fault in the parse
@@ -226,7 +240,7 @@ TEST(LeakTest, AbandonedCallsLeaveTheHeapWhereItWas) {
         host::GuardedCall(getExp, testing_support::kHostControlWord);
         FailAllocationsAfter(-1);
     }
-    EXPECT_EQ(before, heap_in_use());
+    EXPECT_EQ(before, HeapInUse());
 }
 #endif
 

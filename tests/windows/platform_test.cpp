@@ -1,214 +1,167 @@
-// Checks of the Win32 platform layer that need Windows itself: wvsprintfA formatting, the module
-// name from VirtualQuery/GetModuleFileNameA, the form of a raised module exception, the
-// out-of-memory path through SetFile, and the control word across LoadLibrary of the DLL.
-// Linked with the module's objects; run under Wine by scripts/test_windows.sh. Prints one line per
-// failed check and a summary; exit code 0 when all pass.
+// Loading the DLL on Windows: the loading thread's control word across load and unload, the
+// machine's floating-point mask value at load, and a start-up that fails. The last two need the
+// test build of the DLL (funcplug_test.dll), whose switches come from the environment
+// (tests/windows/test_switches.cpp); the prefix holds the mask value (prepare_prefix.sh).
+#include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
-#include "PluginAPI/PluginAPI.h"
-#include "err/failure.h"
-#include "err/maps.h"
-#include "funcplug.h"
-#include "platform/platform.h"
-#include "support/destroy_probe.h"
-#include "support/memory.h"
-#include "support/pointer.h"
 #include "x87/x87.h"
 
 namespace {
 
-int checks = 0, failures = 0;
+constexpr const char* kShippedDll = sizeof(void*) == 8 ? "funcplug64.dll" : "funcplug.dll";
+constexpr const char* kTestDll = sizeof(void*) == 8 ? "funcplug64_test.dll" : "funcplug_test.dll";
 
-void Check(bool ok, const std::string& what, const std::string& detail = "") {
-    ++checks;
-    if (!ok) {
-        ++failures;
-        std::printf("FAIL %s %s\n", what.c_str(), detail.c_str());
-    }
-}
-
-void CheckText(const std::string& expected, const std::string& actual, const std::string& what) {
-    Check(expected == actual, what, "\n  expected: " + expected + "\n  actual:   " + actual);
-}
-
-using testing_support::Pointer;
-
-std::string OwnPath() {
+std::string BesideProgram(const std::string& file) {
     char path[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, path, sizeof(path));
-    return std::string(path, n);
+    std::string own(path, GetModuleFileNameA(nullptr, path, sizeof(path)));
+    return own.substr(0, own.find_last_of("\\/") + 1) + file;
 }
 
-std::string BaseName(const std::string& path) { return path.substr(path.find_last_of("\\/:") + 1); }
+// An environment variable of this process, set for the lifetime of the object.
+class Setting {
+public:
+    Setting(const char* name, const std::string& value) : name_(name) {
+        SetEnvironmentVariableA(name, value.empty() ? nullptr : value.c_str());
+    }
+    ~Setting() { SetEnvironmentVariableA(name_, nullptr); }
 
-// ---- catching a raise ---------------------------------------------------------------------------
+private:
+    const char* name_;
+};
 
-void* jump_buffer[5];
-volatile bool armed = false;
-EXCEPTION_RECORD caught;
+struct Load {
+    bool loaded;
+    DWORD error;            // GetLastError after a failed load
+    uint16_t after_load;    // the thread's control word after LoadLibrary
+    uint16_t after_unload;  // and after FreeLibrary
+    uint16_t status_word;   // the x87 status word after the load
+};
 
-LONG CALLBACK OnException(EXCEPTION_POINTERS* info) {
-    if (!armed) return EXCEPTION_CONTINUE_SEARCH;
-    armed = false;
-    caught = *info->ExceptionRecord;
-    __builtin_longjmp(jump_buffer, 1);
+// Loads and unloads the DLL from a thread whose control word is `control_word`.
+Load LoadUnderControlWord(const std::string& dll, uint16_t control_word) {
+    Load load{};
+    x87::fnclex();
+    x87::fldcw(control_word);
+    HMODULE module = LoadLibraryA(BesideProgram(dll).c_str());
+    load.error = GetLastError();
+    load.after_load = x87::fnstcw();
+    load.status_word = x87::fnstsw();
+    load.loaded = module != nullptr;
+    if (module != nullptr) FreeLibrary(module);
+    load.after_unload = x87::fnstcw();
+    x87::fnclex();
+    x87::fldcw(0x037F);
+    return load;
 }
 
-// True when `step` raised; the record is in `caught`.
-__attribute__((noinline)) bool Raises(void (*step)()) {
-    if (__builtin_setjmp(jump_buffer) != 0) return true;
-    armed = true;
-    step();
-    armed = false;
-    return false;
+TEST(LoadTest, TheLoadingThreadKeepsItsControlWord) {
+    for (const char* dll : {kShippedDll, kTestDll}) {
+        for (uint16_t word : {uint16_t{0x1372}, uint16_t{0x027F}, uint16_t{0x0E72}}) {
+            Load load = LoadUnderControlWord(dll, word);
+            ASSERT_TRUE(load.loaded) << dll << " error " << load.error;
+            EXPECT_EQ(word, load.after_load) << dll << std::hex << " " << word;
+            EXPECT_EQ(word, load.after_unload) << dll << std::hex << " " << word;
+        }
+    }
 }
 
-const err::Exception* CaughtObject() {
-    return reinterpret_cast<const err::Exception*>(caught.ExceptionInformation[FUNCPLUG_EXCEPTION_OBJECT_PARAMETER]);
-}
-
-// ---- checks -------------------------------------------------------------------------------------
-
-void FormatsThroughWvsprintf() {
-    struct Case {
-        const char* expected;
-        const char* format;
-        uintptr_t argument;
+// The registry holds 0xFFFFFF3A under the run-time's key: its bits 0 to 5 replace the six mask
+// bits of the recorded word, which start-up loads, on one keyboard type only.
+TEST(LoadTest, TheMaskValueAppliesOnTheOneKeyboardTypeOnly) {
+    const struct {
+        uint16_t expected;
+        const char* keyboard;  // type,subtype; empty: Wine's own, type 4
+        uint16_t control_word;
     } cases[] = {
-        {"e0000001", "%x", 0xE0000001},
-        {"-12", "%d", static_cast<uintptr_t>(static_cast<intptr_t>(-12))},
-        {"unit1", "%s", reinterpret_cast<uintptr_t>("unit1")},
+        {0x137A, "7,0x0D00", 0x1372},
+        {0x137A, "7,0x04FF", 0x1372},
+        {0x027A, "7,0x0D01", 0x027F},
+        {0x1372, "7,0x0300", 0x1372},
+        {0x1372, "7,0x0E00", 0x1372},
+        {0x1372, "4,0x0D00", 0x1372},
+        {0x1372, "", 0x1372},
     };
-    for (const Case& c : cases) {
-        char buffer[platform::kFormatBufferSize];
-        std::size_t length = platform::FormatText(buffer, c.format, &c.argument, 1);
-        CheckText(c.expected, buffer, std::string("FormatText ") + c.format);
-        Check(length == std::strlen(c.expected), std::string("FormatText length ") + c.format);
+    for (const auto& c : cases) {
+        Setting keyboard("FUNCPLUG_TEST_KEYBOARD", c.keyboard);
+        Load load = LoadUnderControlWord(kTestDll, c.control_word);
+        ASSERT_TRUE(load.loaded);
+        EXPECT_EQ(c.expected, load.after_load) << std::hex << c.keyboard << " " << c.control_word;
     }
-    char buffer[platform::kFormatBufferSize];
-    uintptr_t address = 0x00401234;
-    platform::FormatText(buffer, "%p", &address, 1);
-    CheckText(Pointer(address), buffer, "FormatText %p");
-    // wvsprintfA stops at 1024 bytes, the NUL included.
-    std::string long_text(3000, 'a');
-    uintptr_t text = reinterpret_cast<uintptr_t>(long_text.c_str());
-    Check(platform::FormatText(buffer, "%s", &text, 1) == 1023 && std::strlen(buffer) == 1023, "FormatText limit");
 }
 
-void MapsOperatingSystemExceptions() {
-    err::OsExceptionRecord record = {};
-    record.ExceptionCode = FUNCPLUG_STATUS_ACCESS_VIOLATION;
-    record.ExceptionAddress = reinterpret_cast<const void*>(&FormatsThroughWvsprintf);
-    record.NumberParameters = 2;
-    record.ExceptionInformation[0] = 1;
-    record.ExceptionInformation[1] = 0x10;
-    err::Exception* inside = err::OsToException(&record);
-    CheckText("Access violation at address " + Pointer(reinterpret_cast<uintptr_t>(record.ExceptionAddress)) +
-                  " in module '" + BaseName(OwnPath()) + "'. Write of address " + Pointer(0x10),
-              inside->Message, "OsToException inside this module");
-    Check(inside->Kind == FUNCPLUG_KIND_ACCESS_VIOLATION && inside->OsRecord == &record, "OsToException kind, OsRecord");
-    delete inside;
-
-    record.ExceptionAddress = reinterpret_cast<const void*>(0x10);
-    record.ExceptionInformation[0] = 0;
-    err::Exception* outside = err::OsToException(&record);
-    CheckText("Access violation at address " + Pointer(0x10) + ". Read of address " + Pointer(0x10), outside->Message,
-              "OsToException outside any module");
-    delete outside;
-
-    record.ExceptionCode = 0xE0000001;
-    err::Exception* external = err::OsToException(&record);
-    CheckText("External exception e0000001", external->Message, "OsToException unmapped code");
-    delete external;
-}
-
-void ShowsFailureText() {
-    err::Exception* object = err::Exception::Create(FUNCPLUG_KIND_ARGUMENT_ERROR, "InternalRateOfReturn");
-    const char* address = reinterpret_cast<const char*>(GetModuleHandleA(nullptr)) + 0x1234;
-    char text[1024];
-    std::size_t length = err::FailureText(object, address, text, sizeof(text));
-    std::string expected = "Exception Exception in module " + OwnPath() + " at " + Pointer(0x1234) +
-                           ".\nInternalRateOfReturn";
-    CheckText(expected, text, "FailureText");
-    Check(length == expected.size(), "FailureText length");
-    delete object;
-}
-
-void RaiseArgument() { err::RaiseArgumentError("SLNDepreciation"); }
-
-void RaisesModuleExceptions() {
-    Check(Raises(RaiseArgument), "RaiseArgumentError raises");
-    Check(caught.ExceptionCode == FUNCPLUG_MODULE_EXCEPTION && caught.ExceptionFlags == 1 &&
-              caught.NumberParameters == 7,
-          "module exception code, flags, parameter count");
-    const err::Exception* object = CaughtObject();
-    Check(object->Kind == 10 && std::strcmp(object->Message, "SLNDepreciation") == 0, "argument error object");
-    // The raise address: the return address in RaiseArgument, inside this module.
-    uintptr_t raise = caught.ExceptionInformation[FUNCPLUG_RAISE_ADDRESS_PARAMETER];
-    uintptr_t start = reinterpret_cast<uintptr_t>(&RaiseArgument);
-    Check(raise > start && raise < start + 64, "parameter [0] is the raise address", Pointer(raise));
-#if defined(__i386__)
-    Check(reinterpret_cast<uintptr_t>(caught.ExceptionAddress) == raise, "exception address is the raise address",
-          Pointer(reinterpret_cast<uintptr_t>(caught.ExceptionAddress)));
-#endif
-    // A host ends the object through the public header: on 32-bit Windows a thiscall destructor.
-    auto* host_view = reinterpret_cast<funcplug_exception*>(const_cast<err::Exception*>(object));
-    testing_support::DestroyProbe probe(host_view);
-    FUNCPLUG_END_EXCEPTION(host_view);
-    Check(probe.Notified(), "FUNCPLUG_END_EXCEPTION runs the destructor");
-}
-
-void SetFileOfTwelvePointFive() { SetFile("12.5"); }
-const std::string long_text(100000, '7');
-void SetFileOfLongText() { SetFile(long_text.c_str()); }
-
-void RunsOutOfMemoryInSetFile() {
-    Check(!Raises(SetFileOfTwelvePointFive), "SetFile 12.5");
-    testing_support::FailAllocationsAfter(0);
-    bool raised = Raises(SetFileOfLongText);
-    testing_support::FailAllocationsAfter(-1);
-    Check(raised && caught.ExceptionCode == FUNCPLUG_MODULE_EXCEPTION, "SetFile out of memory raises");
-    if (raised) {
-        const err::Exception* object = CaughtObject();
-        Check(object->Kind == 2 && std::strcmp(object->Message, "Out of memory") == 0, "out-of-memory object");
-        delete object;
+TEST(LoadTest, WithoutTheMaskValueTheKeyboardTypeChangesNothing) {
+    const char* key_path = "SOFTWARE\\Veltrano\\funcplug\\Runtime";
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, key_path, 0, KEY_SET_VALUE | KEY_QUERY_VALUE, &key))
+        << "the prefix lacks the mask value (prepare_prefix.sh)";
+    DWORD value = 0, size = sizeof(value);
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegQueryValueExA(key, "FPUMaskValue", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size));
+    ASSERT_EQ(ERROR_SUCCESS, RegDeleteValueA(key, "FPUMaskValue"));
+    Load load;
+    {
+        Setting keyboard("FUNCPLUG_TEST_KEYBOARD", "7,0x0D00");
+        load = LoadUnderControlWord(kTestDll, 0x1372);
     }
-    CheckText("12.5", GetFile(), "FileText kept after out of memory");
+    RegSetValueExA(key, "FPUMaskValue", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+    RegCloseKey(key);
+    ASSERT_TRUE(load.loaded);
+    EXPECT_EQ(0x1372, load.after_load);
 }
 
-void KeepsControlWordAcrossLoad() {
-    std::string dll = OwnPath();
-    dll.erase(dll.find_last_of("\\/") + 1);
-    dll += sizeof(void*) == 8 ? "funcplug64.dll" : "funcplug.dll";
-    for (uint16_t word : {uint16_t(0x1372), uint16_t(0x027F)}) {
-        x87::fldcw(word);
-        HMODULE module = LoadLibraryA(dll.c_str());
-        uint16_t after_load = x87::fnstcw();
-        Check(module != nullptr, "LoadLibrary " + dll);
-        if (module != nullptr) FreeLibrary(module);
-        uint16_t after_unload = x87::fnstcw();
-        Check(after_load == word && after_unload == word, "control word kept across load and unload",
-              Pointer(word) + " " + Pointer(after_load) + " " + Pointer(after_unload));
+std::string RegexEscaped(const std::string& text) {
+    std::string escaped;
+    for (char c : text) {
+        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) escaped += '\\';
+        escaped += c;
     }
-    x87::fldcw(0x1372);
+    return escaped;
+}
+
+// A unit whose start-up fails makes the load fail: the top-level handler shows the failure text
+// and halts the module, which ends the process-attach notification with FALSE. The loading
+// thread is left with its control word and no pending x87 exception, and the module loads again.
+TEST(LoadTest, AFailingStartUpFailsTheLoad) {
+    const std::string path = BesideProgram(kTestDll);
+    const char* hex = sizeof(void*) == 8 ? "[0-9A-F]{16}" : "[0-9A-F]{8}";
+    const struct {
+        const char* mode;
+        std::string message;  // a regular expression
+    } cases[] = {
+        {"raise", "Out of memory"},
+        {"divide", "Division by zero"},
+        {"access", std::string("Access violation at address ") + hex + " in module '" + kTestDll +
+                       "'\\. Write of address 0+10"},
+    };
+    const std::string messages = BesideProgram("start_up_messages.txt");
+    for (const auto& c : cases) {
+        DeleteFileA(messages.c_str());
+        Load load;
+        {
+            Setting fail("FUNCPLUG_TEST_FAIL_STARTUP", c.mode);
+            Setting capture("FUNCPLUG_TEST_MESSAGES", messages);
+            load = LoadUnderControlWord(kTestDll, 0x1372);
+        }
+        EXPECT_FALSE(load.loaded) << c.mode;
+        EXPECT_EQ(static_cast<DWORD>(ERROR_DLL_INIT_FAILED), load.error) << c.mode;
+        EXPECT_EQ(0x1372, load.after_load) << c.mode;
+        EXPECT_EQ(0, load.status_word & 0x80) << c.mode << ": an x87 exception is pending";
+        std::stringstream shown;
+        shown << std::ifstream(messages, std::ios::binary).rdbuf();
+        std::regex expected("Exception Exception in module " + RegexEscaped(path) + " at " + hex + "\\.\n" +
+                            c.message + "\n");
+        EXPECT_TRUE(std::regex_match(shown.str(), expected)) << c.mode << ": shown\n" << shown.str();
+        EXPECT_TRUE(LoadUnderControlWord(kTestDll, 0x1372).loaded) << c.mode;
+    }
+    DeleteFileA(messages.c_str());
 }
 
 }  // namespace
-
-int main() {
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
-    err::InstallHooks();
-    AddVectoredExceptionHandler(1, OnException);
-    FormatsThroughWvsprintf();
-    MapsOperatingSystemExceptions();
-    ShowsFailureText();
-    RaisesModuleExceptions();
-    RunsOutOfMemoryInSetFile();
-    KeepsControlWordAcrossLoad();
-    std::printf("platform: %d checks, %d failed\n", checks, failures);
-    return failures == 0 ? 0 : 1;
-}

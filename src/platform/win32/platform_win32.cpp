@@ -7,6 +7,15 @@
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
+#if defined(FUNCPLUG_TEST_SWITCHES)
+// Test builds of the DLL only (tests/windows/test_switches.cpp): the keyboard type a test gives in
+// place of the machine's, and shown messages written where a test can read them.
+namespace test_switches {
+bool GivenKeyboardType(int which, int* type);
+bool CaptureMessage(const char* text);
+}  // namespace test_switches
+#endif
+
 namespace platform {
 
 static_assert(sizeof(OsExceptionRecord) == sizeof(EXCEPTION_RECORD));
@@ -98,12 +107,20 @@ bool OwnModuleName(char* name, std::size_t name_size) {
 namespace {
 constexpr char kMaskKey[] = "SOFTWARE\\Veltrano\\funcplug\\Runtime";
 constexpr char kMaskValue[] = "FPUMaskValue";
+
+int KeyboardType(int which) {
+#if defined(FUNCPLUG_TEST_SWITCHES)
+    int given;
+    if (test_switches::GivenKeyboardType(which, &given)) return given;
+#endif
+    return GetKeyboardType(which);
+}
 }  // namespace
 
 // Only machines of keyboard type 7 with subtype 0x0Dxx or 0x04xx consult the registry.
 bool FpuMaskOverride(uint32_t* mask_value) {
-    if (GetKeyboardType(0) != 7) return false;
-    int subtype_high = (GetKeyboardType(1) >> 8) & 0xFF;
+    if (KeyboardType(0) != 7) return false;
+    int subtype_high = (KeyboardType(1) >> 8) & 0xFF;
     if (subtype_high != 0x0D && subtype_high != 0x04) return false;
     HKEY key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kMaskKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
@@ -118,6 +135,11 @@ bool FpuMaskOverride(uint32_t* mask_value) {
 
 // ---- reporting ----------------------------------------------------------------------------------
 
-void ShowMessage(const char* text) { MessageBoxA(nullptr, text, nullptr, MB_OK | MB_SYSTEMMODAL); }
+void ShowMessage(const char* text) {
+#if defined(FUNCPLUG_TEST_SWITCHES)
+    if (test_switches::CaptureMessage(text)) return;
+#endif
+    MessageBoxA(nullptr, text, nullptr, MB_OK | MB_SYSTEMMODAL);
+}
 
 }  // namespace platform
