@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the unit tests and the corpus natively, the same again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the Windows DLLs end to end under Wine.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the Windows DLLs end to end under Wine, and the
+# release packages (reproducible, checked).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -28,3 +29,6 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 
 echo "== Windows DLLs under Wine"
 NATIVE_HOST=$PWD/build/native/funcplug scripts/test_windows.sh
+
+echo "== Release: two clean builds give the same bytes; the packages and their DLLs"
+scripts/check_release.sh
