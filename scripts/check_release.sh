@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The release, checked:
-#   - the sources are copied to two folders of different names and built there from clean, side by
-#     side, with the release commands (presets win32, win64 and native, target package; tests off);
-#     the DLLs, executables, native library and host, packages and SHA256SUMS must be byte-identical;
+#   - the sources are copied to two folders of different names and built there from clean, one after
+#     the other and under different umask, time zone and locale, with the release commands (presets
+#     win32, win64 and native, target package; tests off); the DLLs, executables, native library and
+#     host, packages and SHA256SUMS must be byte-identical;
 #   - the packages hold exactly the files a release holds, their checksums verify, and the README
 #     names them with the version they carry;
 #   - the packaged DLLs: export table, imports, version resource, no time stamps, symbols, debug
@@ -43,19 +44,16 @@ build_tree() {  # tree
   local preset
   for preset in win32 win64 native; do
     (cd "$1" && cmake --preset "$preset" -DFUNCPLUG_TESTS=OFF > /dev/null &&
-      cmake --build --preset "$preset" --target package -j"$2" > /dev/null)
+      cmake --build --preset "$preset" --target package -j"$jobs" > /dev/null)
   done
 }
-step "building both trees (presets win32, win64, native; target package)"
-share=$(( jobs / 2 > 0 ? jobs / 2 : 1 ))
-pids=()
-for tree in "${trees[@]}"; do
-  build_tree "$tree" "$share" > "$tree.log" 2>&1 &
-  pids+=($!)
-done
-for i in "${!pids[@]}"; do
-  wait "${pids[$i]}" || { cat "${trees[$i]}.log"; echo "check_release.sh: the build in ${trees[$i]} failed"; exit 1; }
-done
+# One tree after the other, each on all cores: the second build runs a minute later, with another
+# umask, time zone and locale, so that anything taken from the clock or the environment shows.
+step "building ${trees[0]} (presets win32, win64, native; target package)"
+build_tree "${trees[0]}" > "$work/a.log" 2>&1 || { cat "$work/a.log"; echo "check_release.sh: build failed"; exit 1; }
+step "building ${trees[1]} (umask 077, TZ=XYZ-5:45, LC_ALL=C.UTF-8)"
+(umask 077; export TZ=XYZ-5:45 LC_ALL=C.UTF-8; build_tree "${trees[1]}") > "$work/b.log" 2>&1 ||
+  { cat "$work/b.log"; echo "check_release.sh: build failed"; exit 1; }
 
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "${trees[0]}/build/native/CPackConfig.cmake")
 release_files=(
@@ -102,6 +100,17 @@ done
 tarball=$a/build/native/funcplug-$version-linux-x86_64.tar.gz
 expect_contents "$tarball" "$(tar -tzf "$tarball" | grep -v '/$' | sort)" funcplug libfuncplug.so
 tar -xzf "$tarball" -C "$unpacked"
+# The two builds ran at about the same time, so times need a check of their own: every entry
+# carries SOURCE_DATE_EPOCH (zip: to the even second below), and the gzip header no time at all.
+zip_time=$(TZ=UTC0 date -d "@$(( SOURCE_DATE_EPOCH / 2 * 2 ))" +%Y%m%d.%H%M%S)
+tar_time=$(TZ=UTC0 date -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S')
+for system in win32 win64; do
+  times=$(TZ=UTC0 zipinfo -T "$a/build/$system/funcplug-$version-$system.zip" | awk '/^[-d]/ { print $7 }' | sort -u)
+  [[ "$times" == "$zip_time" ]] || fail "funcplug-$version-$system.zip entry times: $times, not $zip_time"
+done
+times=$(tar --utc --full-time -tvzf "$tarball" | awk '{ print $4 " " $5 }' | sort -u)
+[[ "$times" == "$tar_time" ]] || fail "$(basename "$tarball") entry times: $times, not $tar_time"
+[[ $(od -An -tu4 -j4 -N4 "$tarball" | tr -d ' ') == 0 ]] || fail "$(basename "$tarball"): time in the gzip header"
 for package in "funcplug-$version-win32.zip" "funcplug-$version-win64.zip" "funcplug-$version-linux-x86_64.tar.gz"; do
   grep -qF "$package" README.md || fail "README.md does not name $package"
 done
@@ -110,6 +119,15 @@ host=$unpacked/funcplug-$version-linux-x86_64/funcplug
 answer=$("$host" call getPower '2|10' 2>&1) || true
 [[ "$answer" == 1024 ]] || fail "the packaged native host answers getPower 2|10 with: $answer"
 "$host" list --names > "$work/names.txt"
+reference=$unpacked/funcplug-$version-linux-x86_64/FUNCTIONS.md
+diff <("$host" list --markdown) <(sed -n '/^| export |/,/^$/p' "$reference" | sed '/^$/d') > /dev/null ||
+  fail "FUNCTIONS.md is not the catalogue's reference"
+for system in win32 win64; do
+  for file in "$a/build/$system"/funcplug*.dll "$a/build/$system"/funcplug*.exe; do
+    cmp -s "$file" "$unpacked/funcplug-$version-$system/$(basename "$file")" ||
+      fail "the packaged $(basename "$file") is not the one built and tested"
+  done
+done
 $python tests/windows/check_dlls.py --release --version "$version" --forbid "$work" --forbid "$root" \
   "$work/names.txt" "$unpacked/funcplug-$version-win32/funcplug.dll" \
   "$unpacked/funcplug-$version-win64/funcplug64.dll" || failed=1
