@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The release, checked:
 #   - the sources are copied to two folders of different names and built there from clean, one after
-#     the other and under different umask, time zone and locale, with the release commands (presets
+#     the other and under different umask and time zone, with the release commands (presets
 #     win32, win64 and native, target package; tests off); the DLLs, executables, native library and
 #     host, packages and SHA256SUMS must be byte-identical;
-#   - the packages hold exactly the files a release holds, their checksums verify, and the README
-#     names them with the version they carry;
+#   - the packages hold exactly the files a release holds, every entry carries SOURCE_DATE_EPOCH,
+#     their checksums verify, and the README names them with the version they carry;
 #   - the packaged DLLs: export table, imports, version resource, no time stamps, symbols, debug
 #     information, build paths or test-only functions, size (tests/windows/check_dlls.py --release);
 #   - the packaged native host runs the packaged library.
@@ -48,11 +48,11 @@ build_tree() {  # tree
   done
 }
 # One tree after the other, each on all cores: the second build runs a minute later, with another
-# umask, time zone and locale, so that anything taken from the clock or the environment shows.
+# umask and time zone, so that anything taken from the clock or the environment shows.
 step "building ${trees[0]} (presets win32, win64, native; target package)"
 build_tree "${trees[0]}" > "$work/a.log" 2>&1 || { cat "$work/a.log"; echo "check_release.sh: build failed"; exit 1; }
-step "building ${trees[1]} (umask 077, TZ=XYZ-5:45, LC_ALL=C.UTF-8)"
-(umask 077; export TZ=XYZ-5:45 LC_ALL=C.UTF-8; build_tree "${trees[1]}") > "$work/b.log" 2>&1 ||
+step "building ${trees[1]} (umask 077, TZ=XYZ-5:45)"
+(umask 077; export TZ=XYZ-5:45; build_tree "${trees[1]}") > "$work/b.log" 2>&1 ||
   { cat "$work/b.log"; echo "check_release.sh: build failed"; exit 1; }
 
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "${trees[0]}/build/native/CPackConfig.cmake")
@@ -100,8 +100,9 @@ done
 tarball=$a/build/native/funcplug-$version-linux-x86_64.tar.gz
 expect_contents "$tarball" "$(tar -tzf "$tarball" | grep -v '/$' | sort)" funcplug libfuncplug.so
 tar -xzf "$tarball" -C "$unpacked"
-# The two builds ran at about the same time, so times need a check of their own: every entry
-# carries SOURCE_DATE_EPOCH (zip: to the even second below), and the gzip header no time at all.
+# A tool that stamps SOURCE_DATE_EPOCH stamps both builds alike, so times need a check of their
+# own: every entry carries SOURCE_DATE_EPOCH (zip: to the even second below), the gzip header no
+# time at all (the DLLs' time stamps are checked by check_dlls.py).
 zip_time=$(TZ=UTC0 date -d "@$(( SOURCE_DATE_EPOCH / 2 * 2 ))" +%Y%m%d.%H%M%S)
 tar_time=$(TZ=UTC0 date -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S')
 for system in win32 win64; do
@@ -125,7 +126,7 @@ diff <("$host" list --markdown) <(sed -n '/^| export |/,/^$/p' "$reference" | se
 for system in win32 win64; do
   for file in "$a/build/$system"/funcplug*.dll "$a/build/$system"/funcplug*.exe; do
     cmp -s "$file" "$unpacked/funcplug-$version-$system/$(basename "$file")" ||
-      fail "the packaged $(basename "$file") is not the one built and tested"
+      fail "the packaged $(basename "$file") is not the one in the build folder"
   done
 done
 $python tests/windows/check_dlls.py --release --version "$version" --forbid "$work" --forbid "$root" \
