@@ -49,9 +49,10 @@ add_custom_command(
   VERBATIM)
 add_custom_target(funcplug_reference ALL DEPENDS ${CMAKE_BINARY_DIR}/FUNCTIONS.md)
 
-# CPack stages the files; cmake/package_archive.cmake archives them with fixed order,
-# times, owners and modes, so that two builds of the same sources give the same package bytes, and
-# writes SHA256SUMS.
+# CPack stages the files; cmake/package_archive.cmake archives them with fixed order, times, owners
+# and modes, so that two builds of the same sources give the same package bytes, and writes
+# SHA256SUMS. (The External generator also leaves its description of the components,
+# funcplug-<version>-<system>.json, in the build folder: no part of a release.)
 set(CPACK_PACKAGE_NAME funcplug)
 set(CPACK_PACKAGE_VENDOR Veltrano)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
