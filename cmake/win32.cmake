@@ -30,6 +30,7 @@ add_dependencies(funcplug funcplug_def)
 set_target_properties(funcplug PROPERTIES PREFIX "" OUTPUT_NAME ${FUNCPLUG_WIN_NAME} LINK_DEPENDS ${FUNCPLUG_DEF})
 target_link_options(funcplug PRIVATE ${FUNCPLUG_STATIC_RUNTIME} ${FUNCPLUG_DEF})
 target_link_libraries(funcplug PRIVATE user32 advapi32)
+target_include_directories(funcplug PRIVATE ${FUNCPLUG_GENERATED_DIR})  # funcplug_version.h
 
 add_executable(funcplug_host ${FUNCPLUG_HOST_SOURCES})
 target_include_directories(funcplug_host PRIVATE include)

@@ -5,7 +5,7 @@ set -euo pipefail
 want=${1:-all}
 
 native=(cmake g++ clang make libgtest-dev libbenchmark-dev python3-numpy python3-mpmath python3-matplotlib chromium)
-windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64 qemu-user python3-pefile googletest)
+windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64 qemu-user python3-pefile googletest zip unzip)
 packages=("${native[@]}")
 [[ "$want" == all ]] && packages+=("${windows[@]}")
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test, one leg per build: the unit tests and the corpus natively with GCC
 # and with Clang, the same under AddressSanitizer and UndefinedBehaviorSanitizer, a quick accuracy
-# atlas with its page checked in headless Chromium, and each Windows DLL under Wine (its unit tests,
-# the corpus, the static checks: scripts/test_windows.sh). Ends with one line per leg: its pass and
-# fail counts and its time (scripts/test_legs.sh).
+# atlas with its page checked in headless Chromium, each Windows DLL under Wine (its unit tests,
+# the corpus, the static checks: scripts/test_windows.sh), and the release packages (two clean
+# builds give the same bytes; the packages and their DLLs checked: scripts/check_release.sh).
+# Ends with one line per leg: its pass and fail counts and its time (scripts/test_legs.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -37,5 +38,8 @@ leg win64
 counted scripts/test_windows.sh win64
 leg win32
 counted scripts/test_windows.sh win32
+
+leg release
+counted scripts/check_release.sh
 
 summary

@@ -2,11 +2,16 @@
 """Static checks of the Windows DLLs: the exact export list, the imported DLLs, the version resource,
 and no trace of the tests' switches.
 
-    check_dlls.py NAMES_FILE DLL...
+    check_dlls.py [--release [--version X.Y.Z.W] [--forbid TEXT]...] NAMES_FILE DLL...
 
 NAMES_FILE holds the expected export names one a line (`funcplug list --names`).
+--release adds the checks of a DLL as it ships: no time stamps, no symbol table, no debug
+sections or directory, no source or build paths (nor any --forbid TEXT), none of the hooks only the
+tests call, the version resource saying --version, and a size ceiling.
 Needs Debian's python3-pefile.
 """
+import argparse
+import re
 import sys
 
 import pefile
@@ -31,8 +36,65 @@ VERSION_STRINGS = [
     ("ProductVersion", "1.0.0.0"),
 ]
 
+# Functions the module keeps for its tests only; a shipped DLL names none of them.
+# Source file names and absolute build-machine paths, as compilers and linkers leave them behind.
+BUILD_PATH = re.compile(rb"[\w./-]+\.(?:cpp|cc|cxx|hpp|h|c)\0"
+                        rb"|(?<![\w.])/(?:usr|tmp|home|root|work|build|opt|var)/[\w./+-]*")
+# Stripped, the 32-bit DLL is about 270 KB and the 64-bit one about 210 KB; with symbols both are
+# above 500 KB, with debug information several MB.
+SIZE_CEILING = 512 * 1024
 
-def check(path, expected_names):
+
+def section_name(pe, data, section):
+    """The section's name; a long one ("/N") is read from the string table behind the symbols."""
+    name = section.Name.rstrip(b"\0")
+    if name.startswith(b"/") and name[1:].isdigit():
+        start = pe.FILE_HEADER.PointerToSymbolTable + 18 * pe.FILE_HEADER.NumberOfSymbols + int(name[1:])
+        name = data[start:data.find(b"\0", start)]
+    return name.decode("latin-1")
+
+
+def release_problems(pe, version, forbidden):
+    problems = []
+    data = pe.__data__[:]
+    stamps = {"file header": pe.FILE_HEADER.TimeDateStamp,
+              "export directory": pe.DIRECTORY_ENTRY_EXPORT.struct.TimeDateStamp}
+    if hasattr(pe, "DIRECTORY_ENTRY_RESOURCE"):
+        stamps["resource directory"] = pe.DIRECTORY_ENTRY_RESOURCE.struct.TimeDateStamp
+    for where, stamp in stamps.items():
+        if stamp != 0:
+            problems.append("time stamp %#x in the %s" % (stamp, where))
+    if pe.FILE_HEADER.NumberOfSymbols != 0:
+        problems.append("symbol table of %d entries" % pe.FILE_HEADER.NumberOfSymbols)
+    debug_sections = [n for n in (section_name(pe, data, s) for s in pe.sections) if n.startswith(".debug")]
+    if debug_sections:
+        problems.append("debug sections %s" % debug_sections)
+    if hasattr(pe, "DIRECTORY_ENTRY_DEBUG"):
+        problems.append("debug directory")
+    paths = sorted({m.group().rstrip(b"\0").decode("latin-1") for m in BUILD_PATH.finditer(data)})
+    if paths:
+        problems.append("build paths %s" % paths[:10])
+    for text in forbidden:
+        if text.encode() in data:
+            problems.append("contains %r" % text)
+    if version is not None:
+        numbers = tuple(int(n) for n in version.split("."))
+        fixed = pe.VS_FIXEDFILEINFO[0]
+        if (fixed.FileVersionMS >> 16, fixed.FileVersionMS & 0xFFFF, fixed.FileVersionLS >> 16,
+                fixed.FileVersionLS & 0xFFFF) != numbers:
+            problems.append("fixed FileVersion is not the release's %s" % version)
+        strings = {}
+        for info in pe.FileInfo[0]:
+            for table in getattr(info, "StringTable", []):
+                strings.update({k.decode(): v.decode() for k, v in table.entries.items()})
+        if strings.get("FileVersion") != version or strings.get("ProductVersion") != version:
+            problems.append("version strings are not the release's %s" % version)
+    if len(data) > SIZE_CEILING:
+        problems.append("%d bytes, above the ceiling of %d" % (len(data), SIZE_CEILING))
+    return problems
+
+
+def check(path, expected_names, release=False, release_version=None, forbidden=()):
     problems = []
     pe = pefile.PE(path)
     name = path.replace("\\", "/").rsplit("/", 1)[-1].lower()
@@ -84,21 +146,28 @@ def check(path, expected_names):
     found = [name.decode() for name in TEST_ONLY_NAMES if name in image]
     if found:
         problems.append("test-only switches in the product: %s" % found)
+    if release:
+        problems += release_problems(pe, release_version, forbidden)
 
     for problem in problems:
         print("FAIL %s: %s" % (path, problem))
-    print("%s: %d exports, imports %s, %s" % (path, len(exports), ", ".join(sorted(imports)),
-                                            "ok" if not problems else "%d problems" % len(problems)))
+    size = " %d bytes," % len(pe.__data__) if release else ""
+    print("%s:%s %d exports, imports %s, %s" % (path, size, len(exports), ", ".join(sorted(imports)),
+                                              "ok" if not problems else "%d problems" % len(problems)))
     return not problems
 
 
 def main():
-    if len(sys.argv) < 3:
-        print(__doc__)
-        return 64
-    with open(sys.argv[1]) as f:
+    parser = argparse.ArgumentParser(usage=__doc__)
+    parser.add_argument("--release", action="store_true")
+    parser.add_argument("--version")
+    parser.add_argument("--forbid", action="append", default=[])
+    parser.add_argument("names")
+    parser.add_argument("dlls", nargs="+")
+    args = parser.parse_args()
+    with open(args.names) as f:
         expected = [line.strip() for line in f if line.strip()]
-    results = [check(path, expected) for path in sys.argv[2:]]
+    results = [check(path, expected, args.release, args.version, args.forbid) for path in args.dlls]
     return 0 if all(results) else 1
 
 

@@ -1,0 +1,17 @@
+# cmake -DREADME=README.md -DOUTPUT=FUNCTIONS.md -DVERSION=x.y.z.w -P function_reference.cmake
+# Writes the README's "Function reference" section as a document of its own.
+file(READ ${README} text)
+string(FIND "${text}" "\n## Function reference\n" start)
+if(start LESS 0)
+  message(FATAL_ERROR "${README} has no \"## Function reference\" section")
+endif()
+math(EXPR start "${start} + 1")
+string(SUBSTRING "${text}" ${start} -1 section)
+string(FIND "${section}" "\n## " next)
+if(next GREATER 0)
+  string(SUBSTRING "${section}" 0 ${next} section)
+  string(APPEND section "\n")
+endif()
+string(REGEX REPLACE "^## Function reference\n" "# funcplug ${VERSION}: function reference\n" section "${section}")
+string(REGEX REPLACE "<!-- catalogue:(begin|end) -->\n" "" section "${section}")
+file(WRITE ${OUTPUT} "${section}")
