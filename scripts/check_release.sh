@@ -101,9 +101,9 @@ tarball=$a/build/native/funcplug-$version-linux-x86_64.tar.gz
 expect_contents "$tarball" "$(tar -tzf "$tarball" | grep -v '/$' | sort)" funcplug libfuncplug.so
 tar -xzf "$tarball" -C "$unpacked"
 # A tool that stamps SOURCE_DATE_EPOCH stamps both builds alike, so times need a check of their
-# own: every entry carries SOURCE_DATE_EPOCH (zip: to the even second below), the gzip header no
-# time at all (the DLLs' time stamps are checked by check_dlls.py).
-zip_time=$(TZ=UTC0 date -d "@$(( SOURCE_DATE_EPOCH / 2 * 2 ))" +%Y%m%d.%H%M%S)
+# own: every entry carries SOURCE_DATE_EPOCH (zip: to an even second, an odd one rounded up as zip
+# does), the gzip header no time at all (the DLLs' time stamps are checked by check_dlls.py).
+zip_time=$(TZ=UTC0 date -d "@$(( (SOURCE_DATE_EPOCH + 1) / 2 * 2 ))" +%Y%m%d.%H%M%S)
 tar_time=$(TZ=UTC0 date -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S')
 for system in win32 win64; do
   times=$(TZ=UTC0 zipinfo -T "$a/build/$system/funcplug-$version-$system.zip" | awk '/^[-d]/ { print $7 }' | sort -u)
