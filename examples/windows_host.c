@@ -1,12 +1,14 @@
 /* windows_host.c: a complete host of funcplug in plain C for 32- and 64-bit Windows.
  *
- * It loads funcplug.dll (funcplug64.dll in a 64-bit process) from beside itself, finds the exports
- * with GetProcAddress, and makes each call as one unit of work: SetFile, one get... export, GetFile.
- * A module exception and a processor fault are caught, reported and cleaned up as every host must:
- * the exception object ended with FUNCPLUG_END_EXCEPTION, the x87 unit reset after a fault.
+ * It loads funcplug.dll (funcplug64.dll in a 64-bit process) from beside itself, finds the
+ * exports with GetProcAddress, and makes each call one unit of work: SetFile, one get... export,
+ * GetFile. Module exceptions and processor faults are caught, reported and cleaned up as every
+ * host must: the exception object ended with FUNCPLUG_END_EXCEPTION, the x87 unit reset after a
+ * fault.
  *
- * Build (MinGW-w64):  i686-w64-mingw32-gcc -I include windows_host.c -lversion -o windows_host.exe
- *                     x86_64-w64-mingw32-gcc -I include windows_host.c -lversion -o windows_host.exe
+ * Built with MinGW-w64 from the source tree's root:
+ *     i686-w64-mingw32-gcc -std=c99 -I include examples/windows_host.c -lversion -o windows_host.exe
+ * (x86_64-w64-mingw32-gcc for 64-bit), and run beside funcplug.dll or funcplug64.dll.
  */
 #include <windows.h>
 
@@ -31,7 +33,8 @@ static funcplug_get_text get_file;
  *     __try {
  *         function();
  *     } __except (note_exception(GetExceptionInformation())) {
- *         ... the code and the object noted by the filter, which returns EXCEPTION_EXECUTE_HANDLER
+ *         ... the code and the object noted by the filter, which returns EXCEPTION_EXECUTE_HANDLER;
+ *         then, as below: end the object, or reset the x87 unit after a fault
  *     }
  *
  * MinGW GCC has no __try/__except. The same is done with a vectored exception handler, armed only
@@ -127,16 +130,16 @@ static void show(const char *name, const char *text)
 /* ---- the version resource -------------------------------------------------------------------
  * Its strings are Russian, code page 1251. VerQueryValueW returns them as they are; VerQueryValueA
  * turns every Cyrillic letter into '?' unless the system's ANSI code page is 1251. */
-static void show_version(const WCHAR *name)
+static void show_version(const WCHAR *path)
 {
     static const WCHAR *const keys[] = {L"FileDescription", L"ProductName", L"FileVersion"};
     DWORD ignored = 0;
-    DWORD size = GetFileVersionInfoSizeW(name, &ignored);
+    DWORD size = GetFileVersionInfoSizeW(path, &ignored);
     void *data = size != 0 ? malloc(size) : NULL;
     WORD *translation = NULL;
     UINT length = 0;
     size_t i;
-    if (data == NULL || !GetFileVersionInfoW(name, 0, size, data) ||
+    if (data == NULL || !GetFileVersionInfoW(path, 0, size, data) ||
         !VerQueryValueW(data, L"\\VarFileInfo\\Translation", (void **)&translation, &length) || length < 4) {
         printf("no version resource\n");
         free(data);
