@@ -1,5 +1,5 @@
 # The Windows product: funcplug.dll (32-bit) or funcplug64.dll (64-bit), the command-line host
-# funcplug.exe / funcplug64.exe beside it, and the tests under Wine. Included by
+# funcplug.exe / funcplug64.exe beside it, the example host in C, and the tests under Wine. Included by
 # CMakeLists.txt when WIN32.
 enable_language(RC)
 
@@ -38,6 +38,9 @@ target_link_options(funcplug_host PRIVATE ${FUNCPLUG_STATIC_RUNTIME})
 target_link_libraries(funcplug_host PRIVATE version)
 set_target_properties(funcplug_host PROPERTIES OUTPUT_NAME ${FUNCPLUG_WIN_NAME})
 add_dependencies(funcplug_host funcplug)
+
+# The example host in C (examples/).
+include(${CMAKE_CURRENT_LIST_DIR}/examples.cmake)
 
 # The tests under Wine: ctest in this build's directory.
 include(${CMAKE_CURRENT_LIST_DIR}/win32_tests.cmake)

@@ -3,7 +3,8 @@
 #     GoogleTest built from its sources by this toolchain;
 #   - the test build of the DLL (funcplug_test.dll / funcplug64_test.dll): the module's sources
 #     with the switches of tests/windows/test_switches.cpp, for the checks of loading;
-#   - the corpus through the Windows host, and the static checks of the shipped DLL.
+#   - the corpus through the Windows host, and the static checks of the shipped DLL;
+#   - the example host in C (examples/windows_host.c), its output against the expected lines.
 # Wine runs every program as the cross-compiling emulator, in a prefix of its own inside the
 # build tree. Included by cmake/win32.cmake.
 
@@ -109,3 +110,8 @@ set_tests_properties(corpus PROPERTIES FIXTURES_REQUIRED wine_prefix)
 add_test(NAME dll_file COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/check_dll_file.sh $<TARGET_FILE:funcplug>
   ${CMAKE_OBJDUMP} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:funcplug_host>)
 set_tests_properties(dll_file PROPERTIES FIXTURES_REQUIRED wine_prefix)
+
+# The example host: what it prints, line for line.
+add_test(NAME example_host COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/check_example.sh
+  ${CMAKE_SOURCE_DIR}/examples/windows_host.expected ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:funcplug_example>)
+set_tests_properties(example_host PROPERTIES FIXTURES_REQUIRED wine_prefix)

@@ -5,9 +5,33 @@
  * convention. A host stores an argument text with SetFile ("3|4"), calls one get... export (no
  * arguments, no result), and reads the result text with GetFile ("5").
  *
- * Failures leave an export as exceptions, never as result codes: a module exception (code
- * FUNCPLUG_MODULE_EXCEPTION) whose parameter [1] is an exception object, or a processor fault
- * (FUNCPLUG_STATUS_...) passing through unchanged.
+ * The rules a host follows (README.md, "Using the DLL from a host", shows them at work, and the
+ * source tree's examples/windows_host.c follows them all):
+ *
+ * - One unit of work at a time. SetFile, one get... call and the GetFile after it form one unit
+ *   that must not interleave with another: every export works on the one FileText, and the module
+ *   has no locks. Call it from one thread at a time.
+ * - SetFile and SetPath copy the text: the host's buffer is free again when they return. GetFile
+ *   returns a pointer to FileText's own characters (never null): valid until the next SetFile, the
+ *   next get... call or the unloading; copy the text to keep it. The texts of Copyright,
+ *   GetShortInfo and GetInfo stay valid until the unloading.
+ * - The control word. Every export computes under the calling thread's x87 control word at the
+ *   moment of the call and never changes it. The word decides which conditions fault and the
+ *   precision of every operation, so results differ: getExp of "1" gives "2.71828182845905" under
+ *   0x1372 (64-bit precision) and "2.71828182845904" under 0x027F (53-bit); getCoTan of "0"
+ *   faults under 0x1372 and gives "INF" under 0x027F.
+ * - Failures leave an export as exceptions, never as result codes, and no result is written: a
+ *   module exception (code FUNCPLUG_MODULE_EXCEPTION) whose parameter [1] is an exception object,
+ *   or a processor fault (FUNCPLUG_STATUS_...) passing through unchanged. After either,
+ *   FileText holds the argument text without the fields cut so far: GetFile gives "" after
+ *   getSLNDepreciation of "1000|100|0", "0" after getCoTan of "0" (single-field and list
+ *   arguments are never cut). The host ends the object of a module exception (see
+ *   FUNCPLUG_END_EXCEPTION) and resets the x87 unit after a fault (see the processor faults). It
+ *   may leave the export by unwinding or by a longjmp from a vectored handler: a call abandoned at
+ *   any instruction holds nothing in the module.
+ * - The version resource's strings are in code page 1251 (Russian, table 041904E3).
+ *   VerQueryValueW returns them intact; VerQueryValueA turns the Cyrillic of FileDescription into
+ *   question marks unless the system's ANSI code page is 1251.
  *
  * Reads the same under MinGW GCC, Clang and MSVC: anything compiler-specific stands inside #if.
  */
@@ -31,7 +55,8 @@ extern "C" {
 
 /* The code of a module exception: a structured exception on Windows, non-continuable, with seven
  * parameters. A host reads two of them: [0] the raise address inside the module, [1] the exception
- * object. */
+ * object. Its handler reads Kind and Message of the object, then ends it with
+ * FUNCPLUG_END_EXCEPTION; the x87 unit needs no reset after a module exception. */
 #define FUNCPLUG_MODULE_EXCEPTION 0x0EEDFADEu
 #define FUNCPLUG_NONCONTINUABLE 1u
 #define FUNCPLUG_MODULE_EXCEPTION_PARAMETERS 7u
@@ -65,7 +90,9 @@ enum funcplug_kind {
 };
 
 /* Ends an exception object: FUNCPLUG_END_EXCEPTION(object), `object` a pointer to
- * struct funcplug_exception (evaluated twice). Every object a host receives is ended exactly once.
+ * struct funcplug_exception (evaluated twice). The host owns every object it receives and ends it
+ * exactly once, after its last read of Kind and Message; an object not ended is leaked, and free()
+ * is wrong for it: it belongs to the module's allocator.
  *
  * The call goes to the class's virtual destructor, the second entry of the table the object's first
  * field points at: it runs DestroyNotify if set and frees the object with the module's own
@@ -134,7 +161,13 @@ struct funcplug_raise {
 
 /* The codes with which faults pass through an export, as Windows reports them (its STATUS_ names
  * without the prefix); a POSIX host receives SIGFPE or SIGSEGV instead. An x87 condition raises
- * only where the calling thread's control word unmasks it. */
+ * only where the calling thread's control word unmasks it.
+ *
+ * After a fault the host resets the x87 unit before its next floating-point instruction: FNINIT,
+ * then FLDCW of its own control word. The fault leaves the module's operands on the register stack
+ * and the condition's flags set: without the reset the next call faults at once with the same
+ * code, and clearing the flags alone (FNCLEX) lets the stack fill up until every call fails with
+ * FUNCPLUG_STATUS_FLOAT_STACK_CHECK. */
 #define FUNCPLUG_STATUS_ACCESS_VIOLATION 0xC0000005u
 #define FUNCPLUG_STATUS_ARRAY_BOUNDS_EXCEEDED 0xC000008Cu
 #define FUNCPLUG_STATUS_FLOAT_DENORMAL_OPERAND 0xC000008Du

@@ -45,7 +45,7 @@ cross=(
 for command in "${cross[@]}"; do
   read -ra words <<< "$command"
   if ! command -v "${words[0]}" > /dev/null; then skipped+=("${words[0]}"); continue; fi
-  check "$command" "${words[@]}" -fsyntax-only -I"$include" "$source"
+  check "$command" "${words[@]}" -c -I"$include" "$source" -o "$work/cross.o"
 done
 
 [[ ${#skipped[@]} -eq 0 ]] || echo "not installed, left out: ${skipped[*]}"
