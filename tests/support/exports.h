@@ -27,7 +27,9 @@ inline ExportCall CallExport(void (*function)(), const std::string& text, uint16
     SetFile(text.c_str());
     ExportCall call{host::GuardedCall(function, control_word), GetFile()};
     // Whatever the outcome short of a fault, the export leaves the x87 register stack empty.
-    if (call.raised.outcome != host::Outcome::kFault) EXPECT_EQ(0xFFFF, call.raised.tag_word) << text;
+    if (call.raised.outcome != host::Outcome::kFault) {
+        EXPECT_EQ(0xFFFF, call.raised.tag_word) << text;
+    }
     x87::fnclex();
     x87::fldcw(0x037F);
     return call;

@@ -35,10 +35,12 @@ TEST(BadInputTest, ArbitraryBytesThroughEveryExport) {
                 std::string text = RandomBytes(random);
                 auto call = testing_support::CallExport(e.function, text, control_word);
                 // A stub or a failure leaves FileText as the frame says: a suffix of the argument.
-                if (call.raised.outcome != host::Outcome::kReturned)
+                if (call.raised.outcome != host::Outcome::kReturned) {
                     EXPECT_EQ(text.substr(text.size() - call.file_text.size()), call.file_text) << e.name;
-                if (call.raised.outcome != host::Outcome::kFault)
+                }
+                if (call.raised.outcome != host::Outcome::kFault) {
                     EXPECT_EQ(control_word, call.raised.control_word) << e.name;
+                }
             }
         }
     }
@@ -59,7 +61,9 @@ TEST(BadInputTest, HugeArguments) {
     for (const auto& c : cases) {
         auto call = testing_support::CallExport(c.function, c.text);
         EXPECT_EQ(c.outcome, call.raised.outcome);
-        if (c.result != nullptr) EXPECT_EQ(c.result, call.file_text);
+        if (c.result != nullptr) {
+            EXPECT_EQ(c.result, call.file_text);
+        }
     }
 }
 
