@@ -10,6 +10,15 @@ using x87::Extended;
 namespace {
 // The extended value nearest 1/10: 14757395258967641293 / 2^67, slightly above 0.1.
 constexpr Extended kTenth = x87::FromBits(0x3FFB, 0xCCCCCCCCCCCCCCCD);  // 0.1000000000000000000013553
+
+// The index of the first ".", "E" or "e" at or after `from`; the text's length if there is none.
+std::size_t NextPointOrExponent(std::string_view text, std::size_t from) {
+    for (; from < text.size(); ++from) {
+        char c = text[from];
+        if (c == '.' || c == 'E' || c == 'e') break;
+    }
+    return from;
+}
 }  // namespace
 
 namespace {
@@ -94,6 +103,10 @@ double TextToFloat(std::string_view text) {
         } else if (c >= '0' && c <= '9') {
             if (!point_seen) {
                 r = x87::RoundToDouble(((r * 10) + static_cast<Extended>(c)) - 48);
+                // An infinite R stays infinite through every further digit step without raising a
+                // flag, and any byte that is neither a digit nor the point nor an exponent letter
+                // is skipped anyway: go straight to the next point or exponent letter.
+                if (x87::IsInfinity(r)) i = NextPointOrExponent(text, i + 1) - 1;
             } else {
                 if (digits_after_point > 0 && digits_after_point < kTabledWeights) {
                     w = weights[++digits_after_point];

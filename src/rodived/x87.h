@@ -151,6 +151,14 @@ inline Extended fpatan(Extended y, Extended x) {
     return r;
 }
 
+// fxam: whether x is an infinity of either sign. Examining raises no condition, not even for a
+// denormal or a NaN, and needs no trip through memory.
+inline bool IsInfinity(Extended x) {
+    uint16_t status;
+    asm("fxam\n\tfnstsw %0" : "=a"(status) : "t"(x));
+    return (status & 0x4500) == 0x0500;  // C3 C2 C0 = 0 1 1
+}
+
 // ---- built-in constants -------------------------------------------------------------------------
 
 // fldln2: -> ln 2 (rounded by the unit under its rounding control).
