@@ -1,5 +1,7 @@
 #include "numtext/parse.h"
 
+#include <cstring>
+
 #include "rodived/explog.h"
 #include "rodived/x87.h"
 
@@ -10,15 +12,6 @@ using x87::Extended;
 namespace {
 // The extended value nearest 1/10: 14757395258967641293 / 2^67, slightly above 0.1.
 constexpr Extended kTenth = x87::FromBits(0x3FFB, 0xCCCCCCCCCCCCCCCD);  // 0.1000000000000000000013553
-
-// The index of the first ".", "E" or "e" at or after `from`; the text's length if there is none.
-std::size_t NextPointOrExponent(std::string_view text, std::size_t from) {
-    for (; from < text.size(); ++from) {
-        char c = text[from];
-        if (c == '.' || c == 'E' || c == 'e') break;
-    }
-    return from;
-}
 }  // namespace
 
 namespace {
@@ -68,26 +61,46 @@ const double* WeightsFor(uint16_t control_word) {
     }
     return weight_table.weights;
 }
-}  // namespace
 
-double TextToFloat(std::string_view text) {
+// ---- the digit loop -----------------------------------------------------------------------------
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Where the digit loop has something left to do after an infinite R: the first point or exponent
+// letter (or, within a field, the separator) from `p` on; `end` if there is none.
+template <bool kWithinField>
+const char* NextPointOrExponent(const char* p, const char* end, char separator) {
+    for (; p < end; ++p) {
+        char c = *p;
+        if (c == '.' || c == 'E' || c == 'e' || (kWithinField && c == separator)) break;
+    }
+    return p;
+}
+
+const char* FindSeparator(const char* p, const char* end, char separator) {
+    const void* hit = std::memchr(p, separator, static_cast<std::size_t>(end - p));
+    return hit == nullptr ? end : static_cast<const char*>(hit);
+}
+
+// TextToFloat of the characters from `p` to `end`, under `control_word`. Within a field, the text
+// ends at the first `separator` instead, and `p` is left just past it: TakeField and TextToFloat
+// in one pass.
+template <bool kWithinField>
+double ReadNumber(const char*& p, const char* end, uint16_t control_word, char separator) {
     Extended r = 0;  // always a 64-bit float value, held widened
-    if (text.empty()) return 0;
-    std::size_t i = 0;
-    bool negative = text[0] == '-';
-    if (negative) i = 1;
-    const uint16_t control_word = x87::fnstcw();
+    bool negative = p < end && *p == '-';
+    if (negative) ++p;
 
     // Leading integer digits, exactly. Anything else ends the shortcut and the loop takes over.
     if (IntegerShortcutHolds(control_word)) {
         uint64_t integer = 0;
-        std::size_t first = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && integer <= kExactIntegerLimit)
-            integer = integer * 10 + static_cast<uint64_t>(text[i++] - '0');
+        const char* first = p;
+        while (p < end && IsDigit(*p) && integer <= kExactIntegerLimit)
+            integer = integer * 10 + static_cast<uint64_t>(*p++ - '0');
         r = static_cast<Extended>(integer);
         // Rounding downward, the loop's 48 - 48 is -0, and -0 stays -0 through further zeros.
         constexpr uint16_t kRoundDown = 0x0400;
-        if (integer == 0 && i > first && (control_word & x87::cw::kRoundingMask) == kRoundDown) r = -r;
+        if (integer == 0 && p > first && (control_word & x87::cw::kRoundingMask) == kRoundDown) r = -r;
     }
 
     bool point_seen = false;
@@ -95,41 +108,77 @@ double TextToFloat(std::string_view text) {
     const double* weights = nullptr;                 // made on the first digit after the point
     int digits_after_point = 0;                       // -1: the weights are not tabled
     if ((control_word & x87::cw::kMaskPrecision) == 0) digits_after_point = -1;
-    for (; i < text.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '.') {
-            if (point_seen) break;
-            point_seen = true;
-        } else if (c >= '0' && c <= '9') {
+    for (; p < end; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (IsDigit(static_cast<char>(c))) {
             if (!point_seen) {
                 r = x87::RoundToDouble(((r * 10) + static_cast<Extended>(c)) - 48);
                 // An infinite R stays infinite through every further digit step without raising a
                 // flag, and any byte that is neither a digit nor the point nor an exponent letter
                 // is skipped anyway: go straight to the next point or exponent letter.
-                if (x87::IsInfinity(r)) i = NextPointOrExponent(text, i + 1) - 1;
-            } else {
-                if (digits_after_point > 0 && digits_after_point < kTabledWeights) {
-                    w = weights[++digits_after_point];
-                } else if (digits_after_point == 0) {
-                    // The first weight is a real step: it raises the precision flag as the loop's
-                    // steps would, whether or not the table is already made.
-                    weights = WeightsFor(control_word);
-                    w = x87::RoundToDouble(w * kTenth);
-                    digits_after_point = 1;
-                } else {
-                    w = x87::RoundToDouble(w * kTenth);
-                    if (digits_after_point >= 0) ++digits_after_point;
-                }
-                r = x87::RoundToDouble((static_cast<Extended>(c - '0') * w) + r);
+                if (x87::IsInfinity(r)) p = NextPointOrExponent<kWithinField>(p + 1, end, separator) - 1;
+                continue;
             }
+            if (digits_after_point > 0 && digits_after_point < kTabledWeights) {
+                w = weights[++digits_after_point];
+            } else if (digits_after_point == 0) {
+                // The first weight is a real step: it raises the precision flag as the loop's
+                // steps would, whether or not the table is already made.
+                weights = WeightsFor(control_word);
+                w = x87::RoundToDouble(w * kTenth);
+                digits_after_point = 1;
+            } else {
+                w = x87::RoundToDouble(w * kTenth);
+                if (digits_after_point >= 0) ++digits_after_point;
+            }
+            r = x87::RoundToDouble((static_cast<Extended>(c - '0') * w) + r);
+            // While the weights are tabled, the digits right after this one take the same step
+            // here, without the dispatch on the character.
+            if (digits_after_point > 0 && digits_after_point < kTabledWeights) {
+                int k = digits_after_point;
+                while (k < kTabledWeights && p + 1 < end && IsDigit(p[1])) {
+                    ++p;
+                    r = x87::RoundToDouble((static_cast<Extended>(*p - '0') * weights[++k]) + r);
+                }
+                w = weights[k];
+                digits_after_point = k;
+            }
+        } else if (c == '.') {
+            if (point_seen) break;
+            point_seen = true;
         } else if (c == 'E' || c == 'e') {
-            int32_t n = TextToInt(text.substr(i + 1));
+            const char* exponent_end = kWithinField ? FindSeparator(p + 1, end, separator) : end;
+            int32_t n = TextToInt({p + 1, static_cast<std::size_t>(exponent_end - (p + 1))});
             r = x87::RoundToDouble(rodived::IntPower(10, n) * r);
+            p = exponent_end;
+            break;
+        } else if (kWithinField && c == static_cast<unsigned char>(separator)) {
             break;
         }
     }
+    if (kWithinField && p < end) {
+        if (*p != separator) p = FindSeparator(p, end, separator);  // after a second point
+        if (p < end) ++p;
+    }
     if (negative) r = -r;
     return static_cast<double>(r);
+}
+}  // namespace
+
+double TextToFloat(std::string_view text) {
+    if (text.empty()) return 0;
+    const char* p = text.data();
+    return ReadNumber<false>(p, p + text.size(), x87::fnstcw(), 0);
+}
+
+FloatFieldReader::FloatFieldReader(char separator) : control_word_(x87::fnstcw()), separator_(separator) {}
+
+double FloatFieldReader::Next(std::string_view& rest) {
+    const char* p = rest.data();
+    const char* end = p + rest.size();
+    double value = ReadNumber<true>(p, end, control_word_, separator_);
+    rest = {p, static_cast<std::size_t>(end - p)};
+    return value;
 }
 
 int32_t TextToInt(std::string_view text) {

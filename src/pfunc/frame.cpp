@@ -29,6 +29,15 @@ __attribute__((noinline)) void WriteBack(const char* text, std::size_t length) {
     if (!FileText.Assign(text, length, /*may_shrink=*/false))
         err::RunError(err::runtime_error::kOutOfMemory, __builtin_return_address(0));
 }
+
+// Sizes the scratch lists for one call: `count` elements in the list `used` (null: none), none in
+// the others. A list takes 8 bytes a value (4 for integers) and no more, and a block left from a far
+// longer list is given back.
+void FitScratch(const void* used, std::size_t count) {
+    scratch_dar.Refit(used == &scratch_dar ? count : 0);
+    scratch_idar.Refit(used == &scratch_idar ? count : 0);
+    scratch_varr.A.Refit(used == &scratch_varr.A ? count : 0);
+}
 }  // namespace
 
 Extended CutFloat() { return numtext::TextToFloat(CutField()); }
@@ -36,22 +45,25 @@ int32_t CutInt() { return numtext::TextToInt(CutField()); }
 Extended WholeFloat() { return numtext::TextToFloat(FileText.View()); }
 
 const dar& WholeDar() {
-    scratch_dar.Clear();
+    FitScratch(&scratch_dar, CountFields(FileText.View()));
     TextToDar(FileText.View(), scratch_dar);
     return scratch_dar;
 }
 
 const idar& WholeIdar() {
-    scratch_idar.Clear();
+    FitScratch(&scratch_idar, CountFields(FileText.View()));
     TextToIdar(FileText.View(), scratch_idar);
     return scratch_idar;
 }
 
 const varr& WholeVarr() {
-    scratch_varr.A.Clear();
+    std::size_t fields = CountFields(FileText.View());
+    FitScratch(&scratch_varr.A, fields == 0 ? 0 : fields - 1);  // the first field is X
     TextToVarr(FileText.View(), scratch_varr);
     return scratch_varr;
 }
+
+void ShrinkLists() { FitScratch(nullptr, 0); }
 
 void WriteFloat(Extended value) {
     char text[numtext::kFloatTextCapacity];

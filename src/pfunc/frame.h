@@ -35,6 +35,9 @@ Extended WholeFloat();
 const dar& WholeDar();
 const idar& WholeIdar();
 const varr& WholeVarr();
+// A call without a list argument: the scratch lists give back a block far larger than a short
+// list needs.
+void ShrinkLists();
 
 // Write-back: FileText becomes the formatted result. A float result is rounded to a 64-bit float
 // first, which is where an extended value beyond the 64-bit range signals overflow.

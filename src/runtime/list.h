@@ -1,7 +1,7 @@
 // A growable list of trivially copyable elements in one block, grown by doubling. The export
 // frame keeps one list of each kind for the whole session and empties it at the start of every
 // call, so a call that is abandoned half-way (a fault unwinds without running destructors)
-// leaves nothing behind: the next call reuses the block.
+// leaves nothing behind: the next call reuses the block, unless it needs far less (Refit).
 #pragma once
 
 #include <cstddef>
@@ -41,6 +41,23 @@ public:
     const T& operator[](std::size_t i) const { return data_[i]; }
 
     void Clear() { length_ = 0; }
+    // Empties the list and makes room for `count` elements, so that appending them takes no
+    // further memory. The block held is kept when it is large enough and not far larger (so calls
+    // of one size keep reusing it); otherwise it is given back, and one of exactly that size
+    // taken. When that cannot be had, the list grows as it fills, as without this call.
+    void Refit(std::size_t count) {
+        length_ = 0;
+        if (count > kMaxLength) count = kMaxLength;  // appending beyond it raises the range error
+        bool large_enough = capacity_ >= count;
+        bool far_larger = capacity_ * sizeof(T) > kKeepBytes && capacity_ / 4 > count;
+        if (large_enough && !far_larger) return;
+        Release();
+        if (count == 0) return;
+        void* block = platform::Allocate(count * sizeof(T));
+        if (block == nullptr) return;
+        data_ = static_cast<T*>(block);
+        capacity_ = count;
+    }
     void Append(T value) {
         if (length_ == capacity_) Grow();
         data_[length_++] = value;
@@ -52,8 +69,11 @@ public:
     }
 
 private:
+    static constexpr std::size_t kMaxLength = MaxListLength(sizeof(T));
+    // A block up to this size is kept whatever the next call needs: not worth giving back.
+    static constexpr std::size_t kKeepBytes = std::size_t{1} << 16;
+
     void Grow() {
-        constexpr std::size_t kMaxLength = MaxListLength(sizeof(T));
         if (length_ >= kMaxLength) ListGrowthFailed(true);
         std::size_t capacity = capacity_ == 0 ? 16 : capacity_ * 2;
         if (capacity > kMaxLength) capacity = kMaxLength;

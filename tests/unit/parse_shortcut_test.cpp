@@ -7,9 +7,11 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "host/loader.h"
 #include "numtext/parse.h"
+#include "pfunc/fields.h"
 #include "rodived/explog.h"
 #include "rodived/x87.h"
 
@@ -100,44 +102,6 @@ Parsed ParseUnder(uint16_t word, const std::string& text, Parse parse) {
     return {value, flags};
 }
 
-// Every integer across the end of the exact integer shortcut (2^53 = 9007199254740992), under
-// 53-bit precision (where the digit step's intermediate R*10 + b rounds first) and 64-bit.
-TEST(ParseShortcutTest, IntegersAcrossTwoTo53MatchTheDigitLoop) {
-    const uint16_t words[] = {0x027F, 0x0A7F, 0x127F, 0x137F};
-    for (uint16_t word : words) {
-        for (uint64_t n = 9007199254740930; n <= 9007199254741000; ++n) {
-            for (const std::string& text : {std::to_string(n), "-" + std::to_string(n)}) {
-                Parsed expected = ParseUnder(word, text, DigitByDigit);
-                Parsed actual = ParseUnder(word, text, numtext::TextToFloat);
-                ASSERT_EQ(0, std::memcmp(&expected.value, &actual.value, sizeof(double))) << "cw " << std::hex << word << ' ' << text;
-                ASSERT_EQ(expected.flags, actual.flags) << "cw " << std::hex << word << ' ' << text;
-            }
-        }
-    }
-}
-
-TEST(ParseShortcutTest, SameBitsAndFlagsAsTheDigitLoopUnderEveryControl) {
-    const uint16_t words[] = {0x137F, 0x127F, 0x027F, 0x007F, 0x177F, 0x1B7F, 0x1F7F, 0x0F7F, 0x037F};
-    uint16_t saved = x87::fnstcw();
-    std::mt19937_64 random(20261211);
-    for (uint16_t word : words) {
-        for (int n = 0; n < 4000; ++n) {
-            std::string text = RandomNumberText(random);
-            x87::fldcw(word);
-            x87::fnclex();
-            double expected = DigitByDigit(text);
-            uint16_t expected_flags = x87::fnstsw() & 0x3F;
-            x87::fnclex();
-            double actual = numtext::TextToFloat(text);
-            uint16_t actual_flags = x87::fnstsw() & 0x3F;
-            x87::fnclex();
-            x87::fldcw(saved);
-            ASSERT_EQ(0, std::memcmp(&expected, &actual, sizeof actual)) << "cw " << std::hex << word << " \"" << text << '"';
-            ASSERT_EQ(expected_flags, actual_flags) << "cw " << std::hex << word << " \"" << text << '"';
-        }
-    }
-}
-
 // Words that mask every condition: each rounding control, each precision control.
 const uint16_t kMaskedWords[] = {0x137F, 0x027F, 0x007F, 0x0F7F, 0x177F, 0x1B7F, 0x037F};
 // Words that leave conditions unmasked: the hosts' usual one, then each condition alone.
@@ -170,6 +134,91 @@ void ExpectSameOutcome(const Outcome& expected, const Outcome& actual, uint16_t 
     ASSERT_EQ(expected.fault_code, actual.fault_code) << "cw " << std::hex << word << ' ' << what;
     ASSERT_EQ(expected.flags, actual.flags) << "cw " << std::hex << word << ' ' << what;
     ASSERT_EQ(0, std::memcmp(expected.bits, actual.bits, sizeof expected.bits)) << "cw " << std::hex << word << ' ' << what;
+}
+
+// Every integer across the end of the exact integer shortcut (2^53 = 9007199254740992), under
+// 53-bit precision (where the digit step's intermediate R*10 + b rounds first) and 64-bit.
+TEST(ParseShortcutTest, IntegersAcrossTwoTo53MatchTheDigitLoop) {
+    const uint16_t words[] = {0x027F, 0x0A7F, 0x127F, 0x137F};
+    for (uint16_t word : words) {
+        for (uint64_t n = 9007199254740930; n <= 9007199254741000; ++n) {
+            for (const std::string& text : {std::to_string(n), "-" + std::to_string(n)}) {
+                Parsed expected = ParseUnder(word, text, DigitByDigit);
+                Parsed actual = ParseUnder(word, text, numtext::TextToFloat);
+                ASSERT_EQ(0, std::memcmp(&expected.value, &actual.value, sizeof(double))) << "cw " << std::hex << word << ' ' << text;
+                ASSERT_EQ(expected.flags, actual.flags) << "cw " << std::hex << word << ' ' << text;
+            }
+        }
+    }
+}
+
+TEST(ParseShortcutTest, SameBitsAndFlagsAsTheDigitLoopUnderEveryControl) {
+    const uint16_t masked[] = {0x137F, 0x127F, 0x027F, 0x007F, 0x177F, 0x1B7F, 0x1F7F, 0x0F7F, 0x037F};
+    std::mt19937_64 random(20261211);
+    for (const auto& words : {std::vector<uint16_t>(std::begin(masked), std::end(masked)),
+                              std::vector<uint16_t>(std::begin(kUnmaskedWords), std::end(kUnmaskedWords))}) {
+        for (uint16_t word : words) {
+            for (int n = 0; n < 4000; ++n) {
+                std::string text = RandomNumberText(random);
+                Outcome expected = Under(word, [&] { return Extended{DigitByDigit(text)}; });
+                Outcome actual = Under(word, [&] { return Extended{numtext::TextToFloat(text)}; });
+                ExpectSameOutcome(expected, actual, word, '"' + text + '"');
+            }
+        }
+    }
+}
+
+// A list read with the one-pass field reader, against TakeField and TextToFloat field by field:
+// the same values, and the same flags or the same fault.
+std::vector<double> read_values;
+std::string_view list_text;
+Outcome ListUnder(uint16_t word, void (*read)()) {
+    read_values.clear();
+    uint16_t saved = x87::fnstcw();
+    host::CallResult call = host::GuardedCall(read, word);
+    Outcome o{call.outcome, call.fault_code, 0, {}};
+    if (call.outcome == host::Outcome::kReturned) o.flags = x87::fnstsw() & x87::cw::kMaskAll;
+    x87::fnclex();
+    x87::fldcw(saved);
+    return o;
+}
+
+TEST(ParseShortcutTest, FieldReaderMatchesTakeFieldThenTextToFloat) {
+    const std::string nines(400, '9');
+    std::vector<std::string> lists = {
+        "",           "|",           "||",          "5",           "1|",          "|1",
+        "1.5|2.5|",   "1.2.3|4",     "1.2.3",       "1e5|2",       "1e|2",        "1e-|2",
+        "1e2.5|3|",   "-|-5",        " -5|-0",      "1,5|2",       "a|b|",        "0.1|0.7|6.02e23",
+        nines + "|1", nines + ".5|2", nines + "e-99999|1", "9e2147483647|1.5", "1e-2147483648|-0"};
+    std::mt19937_64 random(1251);
+    for (int n = 0; n < 400; ++n) {
+        std::string list;
+        for (int k = static_cast<int>(random() % 12); k >= 0; --k) list += RandomNumberText(random) + '|';
+        if (random() % 2 == 0) list.pop_back();
+        lists.push_back(list);
+    }
+    for (const uint16_t* words : {kMaskedWords, kUnmaskedWords}) {
+        std::size_t count = words == kMaskedWords ? std::size(kMaskedWords) : std::size(kUnmaskedWords);
+        for (std::size_t w = 0; w < count; ++w) {
+            for (const std::string& list : lists) {
+                list_text = list;
+                Outcome expected = ListUnder(words[w], [] {
+                    std::string_view rest = list_text;
+                    while (!rest.empty()) read_values.push_back(numtext::TextToFloat(pfunc::TakeField(rest, "|")));
+                });
+                std::vector<double> expected_values = read_values;
+                Outcome actual = ListUnder(words[w], [] {
+                    numtext::FloatFieldReader fields('|');
+                    std::string_view rest = list_text;
+                    while (!rest.empty()) read_values.push_back(fields.Next(rest));
+                });
+                ExpectSameOutcome(expected, actual, words[w], '"' + list.substr(0, 60) + '"');
+                ASSERT_EQ(expected_values.size(), read_values.size()) << '"' << list.substr(0, 60) << '"';
+                ASSERT_EQ(0, std::memcmp(expected_values.data(), read_values.data(), read_values.size() * sizeof(double)))
+                    << "cw " << std::hex << words[w] << " \"" << list.substr(0, 60) << '"';
+            }
+        }
+    }
 }
 
 // Texts whose value overflows before the point, with every kind of byte after the overflow:

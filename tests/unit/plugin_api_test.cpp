@@ -205,6 +205,34 @@ TEST(OutOfMemoryTest, AListThatCannotGrowRaisesAndTheTextStays) {
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
+// The scratch list holds one block of exactly the fields' size; a call needing far less gives a
+// large one back, and calls of one size keep reusing it.
+TEST(ScratchTest, ListsTakeWhatTheyNeedAndGiveBackWhatTheyHeld) {
+    auto heap_in_use = [] { return mallinfo2().uordblks + mallinfo2().hblkhd; };
+    constexpr std::size_t kFields = 300000;
+    std::string list;
+    for (std::size_t i = 0; i < kFields; ++i) list += "1.5|";
+    CallExport(getMean, "1|2");  // scratch and FileText back to small sizes
+    CallExport(getSqrt, "4");
+    std::size_t small = heap_in_use();
+
+    EXPECT_EQ("1.5", CallExport(getMean, list).file_text);
+    std::size_t large = heap_in_use();
+    EXPECT_LE(large - small, list.size() + kFields * sizeof(double) + 65536);  // FileText's block kept
+    const double* block = pfunc::frame::WholeDar().Data();
+    EXPECT_EQ(block, pfunc::frame::WholeDar().Data());  // the same size again: the same block
+
+    const struct {
+        void (*function)();
+        const char* text;
+    } smaller_calls[] = {{getMean, "1|2"}, {getSqrt, "4"}, {getSumInt, "1|2"}, {getMeanAndStdDev, "1|2|3"}};
+    for (const auto& c : smaller_calls) {
+        CallExport(getMean, list);
+        CallExport(c.function, c.text);
+        EXPECT_LT(heap_in_use(), small + 65536) << c.text;
+    }
+}
+
 TEST(LeakTest, AbandonedCallsLeaveTheHeapWhereItWas) {
     auto heap_in_use = [] { return mallinfo2().uordblks; };
     std::string list;
