@@ -66,6 +66,13 @@ const double* WeightsFor(uint16_t control_word) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+constexpr uint16_t kRoundDown = 0x0400;
+
+// The step of a digit after the point: R := (d * W) + R, rounded to a 64-bit float.
+Extended DigitAfterPoint(Extended r, char digit, Extended w) {
+    return x87::RoundToDouble((static_cast<Extended>(digit - '0') * w) + r);
+}
+
 // Where the digit loop has something left to do after an infinite R: the first point or exponent
 // letter (or, within a field, the separator) from `p` on; `end` if there is none.
 template <bool kWithinField>
@@ -82,11 +89,51 @@ const char* FindSeparator(const char* p, const char* end, char separator) {
     return hit == nullptr ? end : static_cast<const char*>(hit);
 }
 
+// The common form: [-]digits[.digits] and nothing else, at most 15 digits before the point (so all
+// within the integer shortcut) and at most kTabledWeights after it, under a control word where both
+// shortcuts hold. The text is checked by a scan before any arithmetic; then the loop's steps for it
+// run in a straight line. False, with nothing computed, for any other text.
+template <bool kWithinField>
+bool ReadCommonForm(const char*& p, const char* end, uint16_t control_word, char separator, double& value) {
+    if (!IntegerShortcutHolds(control_word) || (control_word & x87::cw::kMaskPrecision) == 0) return false;
+    const char* q = p;
+    bool negative = q < end && *q == '-';
+    if (negative) ++q;
+    const char* integer_digits = q;
+    while (q < end && IsDigit(*q)) ++q;
+    if (q - integer_digits > 15) return false;
+    const char* integer_end = q;
+    const char* fraction_digits = q;
+    if (q < end && *q == '.') {
+        fraction_digits = ++q;
+        while (q < end && IsDigit(*q)) ++q;
+        if (q - fraction_digits > kTabledWeights) return false;
+    }
+    if (q < end && !(kWithinField && *q == separator)) return false;
+
+    uint64_t integer = 0;
+    for (const char* d = integer_digits; d < integer_end; ++d) integer = integer * 10 + static_cast<uint64_t>(*d - '0');
+    Extended r = static_cast<Extended>(integer);
+    if (integer == 0 && integer_end > integer_digits && (control_word & x87::cw::kRoundingMask) == kRoundDown) r = -r;
+    if (q > fraction_digits) {
+        const double* weights = WeightsFor(control_word);
+        r = DigitAfterPoint(r, *fraction_digits, x87::RoundToDouble(1 * kTenth));  // the first weight: a real step
+        for (int k = 2; fraction_digits + k - 1 < q; ++k) r = DigitAfterPoint(r, fraction_digits[k - 1], weights[k]);
+    }
+    if (negative) r = -r;
+    value = static_cast<double>(r);
+    p = kWithinField && q < end ? q + 1 : q;
+    return true;
+}
+
 // TextToFloat of the characters from `p` to `end`, under `control_word`. Within a field, the text
 // ends at the first `separator` instead, and `p` is left just past it: TakeField and TextToFloat
 // in one pass.
 template <bool kWithinField>
 double ReadNumber(const char*& p, const char* end, uint16_t control_word, char separator) {
+    double common;
+    if (ReadCommonForm<kWithinField>(p, end, control_word, separator, common)) return common;
+
     Extended r = 0;  // always a 64-bit float value, held widened
     bool negative = p < end && *p == '-';
     if (negative) ++p;
@@ -99,7 +146,6 @@ double ReadNumber(const char*& p, const char* end, uint16_t control_word, char s
             integer = integer * 10 + static_cast<uint64_t>(*p++ - '0');
         r = static_cast<Extended>(integer);
         // Rounding downward, the loop's 48 - 48 is -0, and -0 stays -0 through further zeros.
-        constexpr uint16_t kRoundDown = 0x0400;
         if (integer == 0 && p > first && (control_word & x87::cw::kRoundingMask) == kRoundDown) r = -r;
     }
 
@@ -110,42 +156,31 @@ double ReadNumber(const char*& p, const char* end, uint16_t control_word, char s
     if ((control_word & x87::cw::kMaskPrecision) == 0) digits_after_point = -1;
     for (; p < end; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
-        if (IsDigit(static_cast<char>(c))) {
+        if (c == '.') {
+            if (point_seen) break;
+            point_seen = true;
+        } else if (IsDigit(static_cast<char>(c))) {
             if (!point_seen) {
                 r = x87::RoundToDouble(((r * 10) + static_cast<Extended>(c)) - 48);
                 // An infinite R stays infinite through every further digit step without raising a
                 // flag, and any byte that is neither a digit nor the point nor an exponent letter
                 // is skipped anyway: go straight to the next point or exponent letter.
                 if (x87::IsInfinity(r)) p = NextPointOrExponent<kWithinField>(p + 1, end, separator) - 1;
-                continue;
-            }
-            if (digits_after_point > 0 && digits_after_point < kTabledWeights) {
-                w = weights[++digits_after_point];
-            } else if (digits_after_point == 0) {
-                // The first weight is a real step: it raises the precision flag as the loop's
-                // steps would, whether or not the table is already made.
-                weights = WeightsFor(control_word);
-                w = x87::RoundToDouble(w * kTenth);
-                digits_after_point = 1;
             } else {
-                w = x87::RoundToDouble(w * kTenth);
-                if (digits_after_point >= 0) ++digits_after_point;
-            }
-            r = x87::RoundToDouble((static_cast<Extended>(c - '0') * w) + r);
-            // While the weights are tabled, the digits right after this one take the same step
-            // here, without the dispatch on the character.
-            if (digits_after_point > 0 && digits_after_point < kTabledWeights) {
-                int k = digits_after_point;
-                while (k < kTabledWeights && p + 1 < end && IsDigit(p[1])) {
-                    ++p;
-                    r = x87::RoundToDouble((static_cast<Extended>(*p - '0') * weights[++k]) + r);
+                if (digits_after_point > 0 && digits_after_point < kTabledWeights) {
+                    w = weights[++digits_after_point];
+                } else if (digits_after_point == 0) {
+                    // The first weight is a real step: it raises the precision flag as the loop's
+                    // steps would, whether or not the table is already made.
+                    weights = WeightsFor(control_word);
+                    w = x87::RoundToDouble(w * kTenth);
+                    digits_after_point = 1;
+                } else {
+                    w = x87::RoundToDouble(w * kTenth);
+                    if (digits_after_point >= 0) ++digits_after_point;
                 }
-                w = weights[k];
-                digits_after_point = k;
+                r = DigitAfterPoint(r, static_cast<char>(c), w);
             }
-        } else if (c == '.') {
-            if (point_seen) break;
-            point_seen = true;
         } else if (c == 'E' || c == 'e') {
             const char* exponent_end = kWithinField ? FindSeparator(p + 1, end, separator) : end;
             int32_t n = TextToInt({p + 1, static_cast<std::size_t>(exponent_end - (p + 1))});
