@@ -5,7 +5,8 @@
 #   - static checks of both DLLs: exact export list against `funcplug list --names`, imported DLLs,
 #     version resource, and no SSE instruction in the 32-bit DLL;
 #   - 64-bit under wine64: the platform test program and the whole corpus through
-#     `funcplug64.exe batch`, which must answer exactly what the native host answers;
+#     `funcplug64.exe batch`, which must answer exactly what the native host answers, and a driver
+#     that sends one line at a time and waits for each answer;
 #   - 32-bit under qemu-i386 + 32-bit Wine: the platform test program and one batch process over the
 #     corpus without the cases tagged #unmasked and #trig (qemu delivers no unmasked x87 exception
 #     and computes FSIN/FCOS/FSINCOS/FPTAN to double precision only).
@@ -86,6 +87,7 @@ export WINEPREFIX=$work/wine64
 "$wine64" wineboot -i >/dev/null 2>&1 || true
 "$wine64" "$w64/funcplug64_platform_test.exe" || failed=1
 tests/run_corpus.sh -- "$wine64" "$w64/funcplug64.exe" batch -- "${corpus[@]}" || failed=1
+tests/batch_driver.sh "$wine64" "$w64/funcplug64.exe" batch || failed=1
 # The same corpus through the native host: the Windows host's expected lines are the native ones.
 tests/run_corpus.sh -- "$NATIVE_HOST" batch -- tests/corpus/*.tsv >/dev/null || {
   echo "FAIL the native host disagrees with the corpus"; failed=1; }

@@ -9,11 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "funcplug/host_abi.h"
+#include "host/line_input.h"
 #include "host/loader.h"
 #include "host/status.h"
 #include "pfunc/catalogue_table.h"
@@ -46,7 +47,11 @@ struct Options {
 
 // ---- escaping -----------------------------------------------------------------------------------
 
+bool NeedsEscape(unsigned char c) { return c == '\\' || c < 0x20 || c >= 0x7F; }
+
 std::string Escape(const std::string& text) {
+    // Most texts (every number) need no escape at all.
+    if (std::none_of(text.begin(), text.end(), [](unsigned char c) { return NeedsEscape(c); })) return text;
     std::string out;
     for (unsigned char c : text) {
         switch (c) {
@@ -76,6 +81,7 @@ int HexDigit(char c) {
 
 // The inverse of Escape; an unknown or incomplete escape stands for itself.
 std::string Unescape(const std::string& text) {
+    if (text.find('\\') == std::string::npos) return text;
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
@@ -146,9 +152,12 @@ std::string ClosestExports(const std::string& name) {
 struct Plugin {
     funcplug::TextSetter set_file = nullptr;
     funcplug::TextGetter get_file = nullptr;
+    // The exports looked up so far, by name; emptied whenever the plug-in is bound again.
+    std::unordered_map<std::string, funcplug::FunctionExport> exports;
 };
 
 bool Bind(Plugin& plugin, std::string& error) {
+    plugin.exports.clear();
     plugin.set_file = reinterpret_cast<funcplug::TextSetter>(host::FindExport("SetFile"));
     plugin.get_file = reinterpret_cast<funcplug::TextGetter>(host::FindExport("GetFile"));
     if (plugin.set_file == nullptr || plugin.get_file == nullptr) {
@@ -175,19 +184,24 @@ struct Call {
 };
 
 // SetFile, the export, GetFile; checks that the export left the control word as it found it.
-Call CallExport(const Plugin& plugin, const std::string& name, const std::string& text, uint16_t control_word) {
+Call CallExport(Plugin& plugin, const std::string& name, const std::string& text, uint16_t control_word) {
     Call call{};
-    if (FindEntry(name) == nullptr) {
-        call.status = Call::kError;
-        call.result = "unknown export " + name + " (closest: " + ClosestExports(name) + ")";
-        return call;
+    auto known = plugin.exports.find(name);
+    if (known == plugin.exports.end()) {
+        if (FindEntry(name) == nullptr) {
+            call.status = Call::kError;
+            call.result = "unknown export " + name + " (closest: " + ClosestExports(name) + ")";
+            return call;
+        }
+        auto found = reinterpret_cast<funcplug::FunctionExport>(host::FindExport(name.c_str()));
+        if (found == nullptr) {
+            call.status = Call::kError;
+            call.result = "the plug-in does not export " + name;
+            return call;
+        }
+        known = plugin.exports.emplace(name, found).first;
     }
-    auto function = reinterpret_cast<funcplug::FunctionExport>(host::FindExport(name.c_str()));
-    if (function == nullptr) {
-        call.status = Call::kError;
-        call.result = "the plug-in does not export " + name;
-        return call;
-    }
+    funcplug::FunctionExport function = known->second;
     // SetFile can raise too (a copy that cannot be made): guard it like the export.
     static funcplug::TextSetter set_file;
     static const char* argument;
@@ -269,8 +283,12 @@ bool InfoText(std::string& text, std::string& error);
 int CommandBatch(Options options) {
     Plugin plugin;
     if (!Load(options, plugin)) return kExitLoad;
+    host::LineInput input;
     std::string line;
-    while (std::getline(std::cin, line)) {
+    // Answers are flushed only when no further line is at hand (the next read may wait).
+    for (;;) {
+        if (!input.LineReady()) std::fflush(stdout);
+        if (!input.Next(line)) break;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::size_t tab = line.find('\t');
         std::string name = line.substr(0, tab);
@@ -304,7 +322,6 @@ int CommandBatch(Options options) {
             }
         }
         std::printf("%s\n", out.c_str());
-        std::fflush(stdout);
     }
     return 0;
 }

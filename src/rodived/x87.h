@@ -261,7 +261,14 @@ inline void fninit() {
 // The tag word: two bits a register, 11 for an empty one, so 0xFFFF when the register stack is
 // empty, as it must be between calls. FNSTENV masks every condition after storing, so the same
 // environment is loaded back at once.
+//
+// That round trip costs about 60 ns, so the usual case is answered from the status word: the stack
+// top starts at register 0 (after FNINIT), pushes and pops that balance leave it there, and every
+// value left behind moves it (only eight of them, or FINCSTP and FFREE, which compiled code does not
+// use, would not). Examining st(0) instead would cost a microcode assist when it is empty.
 inline uint16_t TagWord() {
+    constexpr uint16_t kTop = 0x3800;
+    if ((fnstsw() & kTop) == 0) return 0xFFFF;
     struct {
         uint32_t control, status, tag, rest[4];
     } environment;
