@@ -112,7 +112,7 @@ struct FloatResult {
     static constexpr const char* kShape = "float";
     template <typename V>
     static void Write(V value) {
-        frame::WriteFloat(static_cast<Extended>(value));
+        frame::WriteFloat(x87::StoreDouble(static_cast<Extended>(value)));
     }
 };
 struct IntegerResult {

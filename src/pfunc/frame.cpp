@@ -65,9 +65,9 @@ const varr& WholeVarr() {
 
 void ShrinkLists() { FitScratch(nullptr, 0); }
 
-void WriteFloat(Extended value) {
+void WriteFloat(double rounded) {
     char text[numtext::kFloatTextCapacity];
-    std::size_t length = numtext::FloatToText(x87::StoreDouble(value), text);
+    std::size_t length = numtext::FloatToText(rounded, text);
     WriteBack(text, length);
 }
 
