@@ -5,9 +5,13 @@
 #include <string>
 
 #include "PluginAPI/PluginAPI.h"
+#include "pfunc/catalogue.h"
 #include "numtext/parse.h"
 #include "pfunc/frame.h"
 #include "rodived/x87.h"
+
+#define FUNCPLUG_HOSTILE_BENCH_DECLARE(name, ...) extern "C" void name();
+FUNCPLUG_CATALOGUE(FUNCPLUG_HOSTILE_BENCH_DECLARE)
 
 namespace {
 
@@ -28,15 +32,23 @@ private:
     uint16_t saved_;
 };
 
-// 100 MB of digits in one field: infinite after its 309th digit.
-void BM_HundredMegabytesOfDigits(benchmark::State& state) {
+// 100 MB of digits in one single-field argument: infinite after its 309th digit. The round trip
+// (SetFile, getEAbs, GetFile), beside the same text with a point after the first digit, whose
+// digits all take the step after the point.
+void BM_HundredMegabytesOfDigits(benchmark::State& state, bool point) {
     std::string text(100 << 20, '0');
     for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('1' + i % 9);
+    if (point) text[1] = '.';
     UnderWord word(kAllMasked);
-    for (auto _ : state) benchmark::DoNotOptimize(numtext::TextToFloat(text));
+    for (auto _ : state) {
+        SetFile(text.c_str());
+        getEAbs();
+        benchmark::DoNotOptimize(GetFile());
+    }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_HundredMegabytesOfDigits)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HundredMegabytesOfDigits, before_the_point, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HundredMegabytesOfDigits, after_the_point, true)->Unit(benchmark::kMillisecond);
 
 std::string Fields(const char* field, int count) {
     std::string text;
@@ -44,7 +56,8 @@ std::string Fields(const char* field, int count) {
     return text;
 }
 
-// 10^6 list fields parsed (TextToDar): each power of ten overflows, beside powers that do not.
+// 10^6 list fields parsed (the scratch list of a list export): each power of ten overflows, beside
+// powers that do not.
 void BM_ListOfFields(benchmark::State& state, const char* field) {
     std::string text = Fields(field, 1000000);
     UnderWord word(kAllMasked);

@@ -93,6 +93,9 @@ const char* FindSeparator(const char* p, const char* end, char separator) {
 // within the integer shortcut) and at most kTabledWeights after it, under a control word where both
 // shortcuts hold. The text is checked by a scan before any arithmetic; then the loop's steps for it
 // run in a straight line. False, with nothing computed, for any other text.
+constexpr int kCommonIntegerDigits = 15;
+static_assert(99999999999999 <= kExactIntegerLimit);  // R before the 15th digit
+
 template <bool kWithinField>
 bool ReadCommonForm(const char*& p, const char* end, uint16_t control_word, char separator, double& value) {
     if (!IntegerShortcutHolds(control_word) || (control_word & x87::cw::kMaskPrecision) == 0) return false;
@@ -101,7 +104,7 @@ bool ReadCommonForm(const char*& p, const char* end, uint16_t control_word, char
     if (negative) ++q;
     const char* integer_digits = q;
     while (q < end && IsDigit(*q)) ++q;
-    if (q - integer_digits > 15) return false;
+    if (q - integer_digits > kCommonIntegerDigits) return false;
     const char* integer_end = q;
     const char* fraction_digits = q;
     if (q < end && *q == '.') {
@@ -117,8 +120,10 @@ bool ReadCommonForm(const char*& p, const char* end, uint16_t control_word, char
     if (integer == 0 && integer_end > integer_digits && (control_word & x87::cw::kRoundingMask) == kRoundDown) r = -r;
     if (q > fraction_digits) {
         const double* weights = WeightsFor(control_word);
-        r = DigitAfterPoint(r, *fraction_digits, x87::RoundToDouble(1 * kTenth));  // the first weight: a real step
-        for (int k = 2; fraction_digits + k - 1 < q; ++k) r = DigitAfterPoint(r, fraction_digits[k - 1], weights[k]);
+        // The first weight, 1 * t, is a real step, as in the loop: its rounding raises the flag.
+        r = DigitAfterPoint(r, fraction_digits[0], x87::RoundToDouble(kTenth));
+        int k = 2;
+        for (const char* d = fraction_digits + 1; d < q; ++d) r = DigitAfterPoint(r, *d, weights[k++]);
     }
     if (negative) r = -r;
     value = static_cast<double>(r);
