@@ -40,7 +40,6 @@ public:
     int32_t High() const { return static_cast<int32_t>(length_) - 1; }
     const T& operator[](std::size_t i) const { return data_[i]; }
 
-    void Clear() { length_ = 0; }
     // Empties the list and makes room for `count` elements, so that appending them takes no
     // further memory. The block held is kept when it is large enough and not far larger (so calls
     // of one size keep reusing it); otherwise it is given back, and one of exactly that size

@@ -214,8 +214,9 @@ TEST(ParseShortcutTest, FieldReaderMatchesTakeFieldThenTextToFloat) {
                 });
                 ExpectSameOutcome(expected, actual, words[w], '"' + list.substr(0, 60) + '"');
                 ASSERT_EQ(expected_values.size(), read_values.size()) << '"' << list.substr(0, 60) << '"';
-                ASSERT_EQ(0, std::memcmp(expected_values.data(), read_values.data(), read_values.size() * sizeof(double)))
-                    << "cw " << std::hex << words[w] << " \"" << list.substr(0, 60) << '"';
+                for (std::size_t i = 0; i < read_values.size(); ++i)
+                    ASSERT_EQ(0, std::memcmp(&expected_values[i], &read_values[i], sizeof(double)))
+                        << "cw " << std::hex << words[w] << " \"" << list.substr(0, 60) << "\" field " << std::dec << i;
             }
         }
     }
