@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -49,10 +50,12 @@ struct Options {
 
 bool NeedsEscape(unsigned char c) { return c == '\\' || c < 0x20 || c >= 0x7F; }
 
-std::string Escape(const std::string& text) {
+void AppendEscaped(std::string& out, std::string_view text) {
     // Most texts (every number) need no escape at all.
-    if (std::none_of(text.begin(), text.end(), [](unsigned char c) { return NeedsEscape(c); })) return text;
-    std::string out;
+    if (std::none_of(text.begin(), text.end(), [](unsigned char c) { return NeedsEscape(c); })) {
+        out += text;
+        return;
+    }
     for (unsigned char c : text) {
         switch (c) {
             case '\\': out += "\\\\"; break;
@@ -69,6 +72,11 @@ std::string Escape(const std::string& text) {
                 }
         }
     }
+}
+
+std::string Escape(std::string_view text) {
+    std::string out;
+    AppendEscaped(out, text);
     return out;
 }
 
@@ -79,10 +87,13 @@ int HexDigit(char c) {
     return -1;
 }
 
-// The inverse of Escape; an unknown or incomplete escape stands for itself.
-std::string Unescape(const std::string& text) {
-    if (text.find('\\') == std::string::npos) return text;
-    std::string out;
+// The inverse of Escape, into `out`; an unknown or incomplete escape stands for itself.
+void Unescape(std::string_view text, std::string& out) {
+    out.clear();
+    if (text.find('\\') == std::string_view::npos) {
+        out += text;
+        return;
+    }
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c != '\\' || i + 1 == text.size()) {
@@ -102,7 +113,6 @@ std::string Unescape(const std::string& text) {
             out += e;
         }
     }
-    return out;
 }
 
 std::string Hex(uint32_t value, int digits) {
@@ -284,7 +294,7 @@ int CommandBatch(Options options) {
     Plugin plugin;
     if (!Load(options, plugin)) return kExitLoad;
     host::LineInput input;
-    std::string line;
+    std::string line, text, out;  // kept from line to line, with their storage
     // Answers are flushed only when no further line is at hand (the next read may wait).
     for (;;) {
         if (!input.LineReady()) std::fflush(stdout);
@@ -292,8 +302,8 @@ int CommandBatch(Options options) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::size_t tab = line.find('\t');
         std::string name = line.substr(0, tab);
-        std::string text = tab == std::string::npos ? "" : Unescape(line.substr(tab + 1));
-        std::string out;
+        Unescape(tab == std::string::npos ? std::string_view() : std::string_view(line).substr(tab + 1), text);
+        out.clear();
         if (name == "@cw") {
             if (ParseHex(text, options.control_word)) out = "ok\t" + Hex(options.control_word, 4);
             else out = "error\tbad control word " + Escape(text);
@@ -312,7 +322,7 @@ int CommandBatch(Options options) {
         } else {
             Call call = CallExport(plugin, name, text, options.control_word);
             switch (call.status) {
-                case Call::kOk: out = "ok\t" + Escape(call.result); break;
+                case Call::kOk: AppendEscaped(out.assign("ok\t"), call.result); break;
                 case Call::kException:
                     out = "exception\t" + std::to_string(call.raised.kind) + "\t" + Escape(call.raised.message) +
                           "\t" + Escape(call.file_text);
