@@ -331,7 +331,8 @@ int CommandBatch(Options options) {
                 case Call::kError: out = "error\t" + Escape(call.result); break;
             }
         }
-        std::printf("%s\n", out.c_str());
+        out += '\n';
+        std::fwrite(out.data(), 1, out.size(), stdout);
     }
     return 0;
 }
