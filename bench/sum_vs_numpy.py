@@ -113,7 +113,7 @@ def main():
     # The steady state at each size: every timed call follows one of the same size, so it reuses
     # the blocks that one faulted in (a call far smaller in between gives them back).
     small, large = [], []
-    for r in range(max(3, rounds // 2)):
+    for r in range(rounds):
         get_sum(plugin, million)
         small.append(timed(lambda: get_sum(plugin, million)))
         get_sum(plugin, ten_million)
@@ -121,9 +121,10 @@ def main():
     print("10^7 values beside 10^6, %d interleaved rounds, ms (wall-clock | thread CPU):" % len(large))
     report("getSum 10^6", small)
     report("getSum 10^7", large)
-    print("  %-36s %8.2f | %8.2f   target <= 11" % (
-        "10^7 / 10^6, medians", statistics.median(l[0] for l in large) / statistics.median(s[0] for s in small),
-        statistics.median(l[1] for l in large) / statistics.median(s[1] for s in small)))
+    for what, pick in (("medians", statistics.median), ("minima, the least disturbed rounds", min)):
+        print("  %-36s %8.2f | %8.2f   target <= 11" % (
+            "10^7 / 10^6, " + what, pick(l[0] for l in large) / pick(s[0] for s in small),
+            pick(l[1] for l in large) / pick(s[1] for s in small)))
 
     print("peak memory of one getSum call, fresh process each (MiB):")
     for n in (10**6, 10**7):
