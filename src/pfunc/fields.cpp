@@ -18,19 +18,4 @@ std::string_view TakeField(std::string_view& s, std::string_view separators) {
     return field;
 }
 
-std::size_t CountFields(std::string_view text) {
-    if (text.empty()) return 0;
-    const char separator = kFieldSeparator[0];
-    std::size_t count = 0;
-    std::size_t i = 0;
-    // Blocks of 64 bytes with a byte-sized count each: a loop compilers turn into vector compares.
-    for (; i + 64 <= text.size(); i += 64) {
-        unsigned char in_block = 0;
-        for (std::size_t j = 0; j < 64; ++j) in_block += text[i + j] == separator;
-        count += in_block;
-    }
-    for (; i < text.size(); ++i) count += text[i] == separator;
-    return text.back() == separator ? count : count + 1;
-}
-
 }  // namespace pfunc

@@ -14,8 +14,4 @@ inline constexpr std::string_view kFieldSeparator = "|";
 // The field views the same characters as `s`: nothing is copied.
 std::string_view TakeField(std::string_view& s, std::string_view separators);
 
-// The number of fields the list parsers find in `text`: one per kFieldSeparator, and one more
-// unless the text ends with it; none in the empty text.
-std::size_t CountFields(std::string_view text);
-
 }  // namespace pfunc

@@ -30,13 +30,18 @@ __attribute__((noinline)) void WriteBack(const char* text, std::size_t length) {
         err::RunError(err::runtime_error::kOutOfMemory, __builtin_return_address(0));
 }
 
-// Sizes the scratch lists for one call: `count` elements in the list `used` (null: none), none in
-// the others. A list takes 8 bytes a value (4 for integers) and no more, and a block left from a far
-// longer list is given back.
-void FitScratch(const void* used, std::size_t count) {
-    scratch_dar.Refit(used == &scratch_dar ? count : 0);
-    scratch_idar.Refit(used == &scratch_idar ? count : 0);
-    scratch_varr.A.Refit(used == &scratch_varr.A ? count : 0);
+// The scratch lists, emptied before a call and, after it, each shrunk to its elements (none for
+// the lists the call did not fill): the memory a list takes is its values', and a long list's goes
+// back at the next call that needs less.
+void ClearScratch() {
+    scratch_dar.Clear();
+    scratch_idar.Clear();
+    scratch_varr.A.Clear();
+}
+void TrimScratch() {
+    scratch_dar.ShrinkToFit();
+    scratch_idar.ShrinkToFit();
+    scratch_varr.A.ShrinkToFit();
 }
 }  // namespace
 
@@ -45,25 +50,30 @@ int32_t CutInt() { return numtext::TextToInt(CutField()); }
 Extended WholeFloat() { return numtext::TextToFloat(FileText.View()); }
 
 const dar& WholeDar() {
-    FitScratch(&scratch_dar, CountFields(FileText.View()));
+    ClearScratch();
     TextToDar(FileText.View(), scratch_dar);
+    TrimScratch();
     return scratch_dar;
 }
 
 const idar& WholeIdar() {
-    FitScratch(&scratch_idar, CountFields(FileText.View()));
+    ClearScratch();
     TextToIdar(FileText.View(), scratch_idar);
+    TrimScratch();
     return scratch_idar;
 }
 
 const varr& WholeVarr() {
-    std::size_t fields = CountFields(FileText.View());
-    FitScratch(&scratch_varr.A, fields == 0 ? 0 : fields - 1);  // the first field is X
+    ClearScratch();
     TextToVarr(FileText.View(), scratch_varr);
+    TrimScratch();
     return scratch_varr;
 }
 
-void ShrinkLists() { FitScratch(nullptr, 0); }
+void ShrinkLists() {
+    ClearScratch();
+    TrimScratch();
+}
 
 void WriteFloat(double rounded) {
     char text[numtext::kFloatTextCapacity];

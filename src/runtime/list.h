@@ -1,7 +1,8 @@
 // A growable list of trivially copyable elements in one block, grown by doubling. The export
 // frame keeps one list of each kind for the whole session and empties it at the start of every
 // call, so a call that is abandoned half-way (a fault unwinds without running destructors)
-// leaves nothing behind: the next call reuses the block, unless it needs far less (Refit).
+// leaves nothing behind: the next call reuses the block. After each call the frame shrinks the
+// block to the elements (ShrinkToFit), so a long list's memory goes back once a shorter one follows.
 #pragma once
 
 #include <cstddef>
@@ -40,22 +41,20 @@ public:
     int32_t High() const { return static_cast<int32_t>(length_) - 1; }
     const T& operator[](std::size_t i) const { return data_[i]; }
 
-    // Empties the list and makes room for `count` elements, so that appending them takes no
-    // further memory. The block held is kept when it is large enough and not far larger (so calls
-    // of one size keep reusing it); otherwise it is given back, and one of exactly that size
-    // taken. When that cannot be had, the list grows as it fills, as without this call.
-    void Refit(std::size_t count) {
-        length_ = 0;
-        if (count > kMaxLength) count = kMaxLength;  // appending beyond it raises the range error
-        bool large_enough = capacity_ >= count;
-        bool far_larger = capacity_ * sizeof(T) > kKeepBytes && capacity_ / 4 > count;
-        if (large_enough && !far_larger) return;
-        Release();
-        if (count == 0) return;
-        void* block = platform::Allocate(count * sizeof(T));
-        if (block == nullptr) return;
+    void Clear() { length_ = 0; }
+    // Gives back the room beyond the elements once the block is larger than a short list needs: a
+    // list grown by doubling keeps exactly its elements, the next list of the same length fits it
+    // again, and an empty list keeps nothing.
+    void ShrinkToFit() {
+        if (capacity_ == length_ || capacity_ * sizeof(T) <= kKeepBytes) return;
+        if (length_ == 0) {
+            Release();
+            return;
+        }
+        void* block = platform::Reallocate(data_, length_ * sizeof(T));
+        if (block == nullptr) return;  // the larger block serves as well
         data_ = static_cast<T*>(block);
-        capacity_ = count;
+        capacity_ = length_;
     }
     void Append(T value) {
         if (length_ == capacity_) Grow();
@@ -69,7 +68,7 @@ public:
 
 private:
     static constexpr std::size_t kMaxLength = MaxListLength(sizeof(T));
-    // A block up to this size is kept whatever the next call needs: not worth giving back.
+    // A block up to this size is kept as it is: not worth giving back.
     static constexpr std::size_t kKeepBytes = std::size_t{1} << 16;
 
     void Grow() {

@@ -68,19 +68,6 @@ TEST(ListParserTest, OneElementPerField) {
     for (const auto& c : cases) {
         EXPECT_EQ(c.floats, Doubles(c.text)) << c.text;
         EXPECT_EQ(c.ints, Ints(c.text)) << c.text;
-        EXPECT_EQ(c.floats.size(), pfunc::CountFields(c.text)) << c.text;  // what the lists are sized by
-    }
-}
-
-TEST(ListParserTest, FieldsAreCountedAcrossLongTexts) {
-    // Separators in every position of the counter's 64-byte blocks, runs longer than a block, and
-    // the text's end inside or just after a block.
-    for (std::size_t length : {63, 64, 65, 127, 128, 129, 1000}) {
-        for (std::size_t stride : {1, 2, 7, 64, 300}) {
-            std::string text(length, '5');
-            for (std::size_t i = 0; i < length; i += stride) text[i] = '|';
-            EXPECT_EQ(Doubles(text).size(), pfunc::CountFields(text)) << length << ' ' << stride;
-        }
     }
 }
 
