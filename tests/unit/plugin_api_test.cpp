@@ -205,8 +205,8 @@ TEST(OutOfMemoryTest, AListThatCannotGrowRaisesAndTheTextStays) {
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
-// The scratch list holds one block of exactly the fields' size; a call needing far less gives a
-// large one back, and calls of one size keep reusing it.
+// The scratch list keeps a block of exactly its fields' size; a call needing less gives the rest
+// back, and calls of one size keep reusing the block.
 TEST(ScratchTest, ListsTakeWhatTheyNeedAndGiveBackWhatTheyHeld) {
     auto heap_in_use = [] { return mallinfo2().uordblks + mallinfo2().hblkhd; };
     constexpr std::size_t kFields = 300000;
