@@ -106,6 +106,11 @@ add_test(NAME corpus COMMAND ${CMAKE_SOURCE_DIR}/tests/run_corpus.sh -- ${CMAKE_
   $<TARGET_FILE:funcplug_host> batch -- ${FUNCPLUG_CORPUS} ${CMAKE_SOURCE_DIR}/tests/windows/windows.tsv)
 set_tests_properties(corpus PROPERTIES FIXTURES_REQUIRED wine_prefix)
 
+# A driver that writes one line and waits for its answer gets each answer at once.
+add_test(NAME batch_driver COMMAND ${CMAKE_SOURCE_DIR}/tests/batch_driver.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
+  $<TARGET_FILE:funcplug_host> batch)
+set_tests_properties(batch_driver PROPERTIES FIXTURES_REQUIRED wine_prefix)
+
 # The shipped DLL as a file: exports, imports, version resource (and no SSE in the 32-bit one).
 add_test(NAME dll_file COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/check_dll_file.sh $<TARGET_FILE:funcplug>
   ${CMAKE_OBJDUMP} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:funcplug_host>)

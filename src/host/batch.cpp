@@ -6,25 +6,31 @@
 //   @info         the plug-in's information texts as `info` prints them, escaped
 //   @version      the version resource as `version` prints it, escaped (Windows)
 // The last two let an emulated run, where every process start is slow, check them in the batch.
+// Answers are flushed only when no further line is at hand: a program that writes one line and
+// waits gets its answer at once, while a file or a busy pipe is answered in large writes.
 #include <cstdio>
-#include <iostream>
 #include <string>
+#include <string_view>
 
 #include "escape.h"
 #include "host.h"
+#include "line_input.h"
 
 namespace host {
 
 int CommandBatch(Options options) {
     Plugin plugin;
     if (!Load(options, plugin)) return kExitLoad;
-    std::string line;
-    while (std::getline(std::cin, line)) {
+    LineInput input;
+    std::string line, text, out;  // kept from line to line, with their storage
+    for (;;) {
+        if (!input.LineReady()) std::fflush(stdout);
+        if (!input.Next(line)) break;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::size_t tab = line.find('\t');
         std::string name = line.substr(0, tab);
-        std::string text = tab == std::string::npos ? "" : Unescape(line.substr(tab + 1));
-        std::string out;
+        Unescape(tab == std::string::npos ? std::string_view() : std::string_view(line).substr(tab + 1), text);
+        out.clear();
         if (name == "@cw") {
             if (ParseHex(text, options.control_word)) out = "ok\t" + Hex(options.control_word, 4);
             else out = "error\tbad control word " + Escape(text);
@@ -43,7 +49,7 @@ int CommandBatch(Options options) {
         } else {
             Call call = CallExport(plugin, name, text, options.control_word);
             switch (call.status) {
-                case Call::kOk: out = "ok\t" + Escape(call.result); break;
+                case Call::kOk: AppendEscaped(out.assign("ok\t"), call.result); break;
                 case Call::kException:
                     out = "exception\t" + std::to_string(call.raised.kind) + "\t" + Escape(call.raised.message) +
                           "\t" + Escape(call.file_text);
@@ -52,9 +58,10 @@ int CommandBatch(Options options) {
                 case Call::kError: out = "error\t" + Escape(call.result); break;
             }
         }
-        std::printf("%s\n", out.c_str());
-        std::fflush(stdout);
+        out += '\n';
+        std::fwrite(out.data(), 1, out.size(), stdout);
     }
+    std::fflush(stdout);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "escape.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace host {
@@ -11,10 +12,16 @@ int HexDigit(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
+
+bool NeedsEscape(unsigned char c) { return c == '\\' || c < 0x20 || c >= 0x7F; }
 }  // namespace
 
-std::string Escape(const std::string& text) {
-    std::string out;
+void AppendEscaped(std::string& out, std::string_view text) {
+    // Most texts (every number) need no escape at all.
+    if (std::none_of(text.begin(), text.end(), [](unsigned char c) { return NeedsEscape(c); })) {
+        out += text;
+        return;
+    }
     for (unsigned char c : text) {
         switch (c) {
             case '\\': out += "\\\\"; break;
@@ -31,11 +38,20 @@ std::string Escape(const std::string& text) {
                 }
         }
     }
+}
+
+std::string Escape(std::string_view text) {
+    std::string out;
+    AppendEscaped(out, text);
     return out;
 }
 
-std::string Unescape(const std::string& text) {
-    std::string out;
+void Unescape(std::string_view text, std::string& out) {
+    out.clear();
+    if (text.find('\\') == std::string_view::npos) {
+        out += text;
+        return;
+    }
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c != '\\' || i + 1 == text.size()) {
@@ -55,7 +71,6 @@ std::string Unescape(const std::string& text) {
             out += e;
         }
     }
-    return out;
 }
 
 std::string Hex(uint32_t value, int digits) {

@@ -3,13 +3,16 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace host {
 
 // "\\", tab, CR and LF as \\ \t \r \n; every other byte outside printable ASCII as \xHH.
-std::string Escape(const std::string& text);
-// The inverse of Escape; an unknown or incomplete escape stands for itself.
-std::string Unescape(const std::string& text);
+std::string Escape(std::string_view text);
+// The same, appended to `out`.
+void AppendEscaped(std::string& out, std::string_view text);
+// The inverse of Escape, into `out`; an unknown or incomplete escape stands for itself.
+void Unescape(std::string_view text, std::string& out);
 // "0x" and `digits` upper-case hexadecimal digits at least.
 std::string Hex(uint32_t value, int digits);
 

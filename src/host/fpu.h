@@ -22,7 +22,13 @@ inline void Reset() {
 }
 // The tag word, two bits a register: 0xFFFF when the register stack is empty, as it must be
 // between calls. FNSTENV masks every condition after storing, so the environment goes back at once.
+// That round trip is slow, so the usual case is answered from the status word: the stack top
+// starts at register 0, balanced pushes and pops leave it there, and a value left behind moves it
+// (only eight of them would not).
 inline uint16_t TagWord() {
+    uint16_t status;
+    asm volatile("fnstsw %0" : "=m"(status));
+    if ((status & 0x3800) == 0) return 0xFFFF;
     struct {
         uint32_t control, status, tag, rest[4];
     } environment;

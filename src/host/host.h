@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "funcplug.h"
 #include "loader.h"
@@ -26,6 +27,8 @@ struct Options {
 struct Plugin {
     funcplug_set_text set_file = nullptr;
     funcplug_get_text get_file = nullptr;
+    // The exports looked up so far, by name; emptied whenever the plug-in is bound again.
+    std::unordered_map<std::string, funcplug_function> exports;
 };
 
 // Loads the plug-in of the options and binds SetFile and GetFile; reports a failure on stderr.
@@ -41,7 +44,7 @@ struct Call {
 };
 
 // SetFile, the export, GetFile; checks that the export left the control word as it found it.
-Call CallExport(const Plugin& plugin, const std::string& name, const std::string& text, uint16_t control_word);
+Call CallExport(Plugin& plugin, const std::string& name, const std::string& text, uint16_t control_word);
 
 // A control word in hexadecimal, "0x" optional.
 bool ParseHex(const std::string& text, uint16_t& value);

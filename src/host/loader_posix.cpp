@@ -20,7 +20,10 @@ namespace {
 void* plugin = nullptr;
 std::string plugin_path;
 
+// Saved without the signal mask, which would cost a system call on every call: only the fault
+// road puts back the mask recorded when the handlers were installed.
 sigjmp_buf fault_return;
+sigset_t mask_outside_faults;
 volatile sig_atomic_t fault_code = 0;
 volatile sig_atomic_t fault_control_word = 0;
 
@@ -55,6 +58,7 @@ void InstallFaultHandlers() {
     sigaction(SIGFPE, &action, nullptr);
     sigaction(SIGSEGV, &action, nullptr);
     sigaction(SIGBUS, &action, nullptr);
+    sigprocmask(SIG_SETMASK, nullptr, &mask_outside_faults);
     installed = true;
 }
 
@@ -107,7 +111,8 @@ CallResult GuardedCall(void (*function)(), uint16_t control_word) {
     InstallFaultHandlers();
     fpu::ClearFlags();
     fpu::LoadControlWord(control_word);
-    if (sigsetjmp(fault_return, 1) != 0) {
+    if (sigsetjmp(fault_return, 0) != 0) {
+        sigprocmask(SIG_SETMASK, &mask_outside_faults, nullptr);
         result.outcome = Outcome::kFault;
         result.fault_code = static_cast<uint32_t>(fault_code);
         result.control_word = static_cast<uint16_t>(fault_control_word);

@@ -32,6 +32,7 @@ namespace host {
 bool Bind(Plugin& plugin, std::string& error) {
     plugin.set_file = reinterpret_cast<funcplug_set_text>(host::FindExport("SetFile"));
     plugin.get_file = reinterpret_cast<funcplug_get_text>(host::FindExport("GetFile"));
+    plugin.exports.clear();
     if (plugin.set_file == nullptr || plugin.get_file == nullptr) {
         error = "the plug-in does not export SetFile and GetFile";
         return false;
@@ -48,19 +49,24 @@ bool Load(const Options& options, Plugin& plugin) {
     return true;
 }
 
-Call CallExport(const Plugin& plugin, const std::string& name, const std::string& text, uint16_t control_word) {
+Call CallExport(Plugin& plugin, const std::string& name, const std::string& text, uint16_t control_word) {
     Call call{};
-    if (FindFunction(name) == nullptr) {
-        call.status = Call::kError;
-        call.result = "unknown export " + name + " (closest: " + ClosestExports(name) + ")";
-        return call;
+    auto known = plugin.exports.find(name);
+    if (known == plugin.exports.end()) {
+        if (FindFunction(name) == nullptr) {
+            call.status = Call::kError;
+            call.result = "unknown export " + name + " (closest: " + ClosestExports(name) + ")";
+            return call;
+        }
+        auto found = reinterpret_cast<funcplug_function>(host::FindExport(name.c_str()));
+        if (found == nullptr) {
+            call.status = Call::kError;
+            call.result = "the plug-in does not export " + name;
+            return call;
+        }
+        known = plugin.exports.emplace(name, found).first;
     }
-    auto function = reinterpret_cast<funcplug_function>(host::FindExport(name.c_str()));
-    if (function == nullptr) {
-        call.status = Call::kError;
-        call.result = "the plug-in does not export " + name;
-        return call;
-    }
+    funcplug_function function = known->second;
     // SetFile can raise too (a copy that cannot be made): guard it like the export.
     static funcplug_set_text set_file;
     static const char* argument;

@@ -15,6 +15,37 @@ constexpr int64_t kFifteenDigits = 100000000000000;      // 1e14, the smallest 1
 constexpr int kDigits = 15;
 constexpr Extended kInfinity = x87::FromBits(0x7FFF, 0x8000000000000000);
 
+// "00" to "99".
+struct DigitPairs {
+    char chars[200];
+};
+constexpr DigitPairs MakeDigitPairs() {
+    DigitPairs pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs.chars[2 * i] = static_cast<char>('0' + i / 10);
+        pairs.chars[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}
+constexpr DigitPairs kDigitPairs = MakeDigitPairs();
+
+// The 15 decimal digits of d (10^14 <= d < 10^15), most significant first: a first part of 7 digits
+// and a second of 8, each taken two digits at a time, so that the two short chains of divisions
+// overlap instead of one long one.
+void FifteenDigits(uint64_t d, char* digits) {
+    uint32_t first = static_cast<uint32_t>(d / 100000000);
+    uint32_t second = static_cast<uint32_t>(d % 100000000);
+    for (int k = 13; k >= 7; k -= 2) {
+        std::memcpy(digits + k, kDigitPairs.chars + 2 * (second % 100), 2);
+        second /= 100;
+    }
+    for (int k = 5; k >= 1; k -= 2) {
+        std::memcpy(digits + k, kDigitPairs.chars + 2 * (first % 100), 2);
+        first /= 100;
+    }
+    digits[0] = static_cast<char>('0' + first);
+}
+
 std::size_t Copy(const char* text, char* out) {
     std::size_t n = std::strlen(text);
     std::memcpy(out, text, n + 1);
@@ -32,10 +63,18 @@ std::size_t FloatToText(double v, char* out) {
 
     int point = kDigits;  // the value is 0.d1...d15 * 10^point
     if (e < kScaleUpBelow) {
-        do {
+        // Under 64-bit precision the first four steps are exact (53 bits times 5^4 fit in 64), so
+        // the fifth rounds the exact E * 10^5 once: when five steps are due (E * 10^4, exact, is
+        // still below the bound) they are one multiplication by 10^5, with the same value and
+        // flags and a shorter chain of dependent steps.
+        if ((x87::fnstcw() & x87::cw::kPrecisionMask) == x87::cw::kPrecision64 && e * 10000 < kScaleUpBelow) {
+            e = e * 100000;
+            point -= 5;
+        }
+        while (e < kScaleUpBelow) {
             e = e * 10;
             --point;
-        } while (e < kScaleUpBelow);
+        }
     } else {
         while (e >= kScaleDownFrom) {
             e = e / 10;
@@ -49,11 +88,10 @@ std::size_t FloatToText(double v, char* out) {
         d = x87::fistp64(e);
     }
 
-    char digits[kDigits];
-    for (int k = kDigits - 1; k >= 0; --k) {
-        digits[k] = static_cast<char>('0' + d % 10);
-        d /= 10;
-    }
+    // Room behind the digits for the fixed-size copies below, which carry a byte or two of slack
+    // that the text overwrites or ends before.
+    char digits[kDigits + 1 + 16] = {};
+    FifteenDigits(static_cast<uint64_t>(d), digits);
 
     char* p = out;
     if (negative) *p++ = '-';
@@ -71,11 +109,12 @@ std::size_t FloatToText(double v, char* out) {
             std::memcpy(p, digits, kDigits);
             p += kDigits;
         } else {
-            std::memcpy(p, digits, static_cast<std::size_t>(point));
-            p += point;
-            *p++ = '.';
-            std::memcpy(p, digits + point, static_cast<std::size_t>(kDigits - point));
-            p += kDigits - point;
+            // d1...dN, the point, d(N+1)...d15: the digits, then those after the point again, one
+            // place on.
+            std::memcpy(p, digits, 16);
+            std::memcpy(p + point + 1, digits + point, 16);
+            p[point] = '.';
+            p += kDigits + 1;
         }
         // Trailing zeros go, then the point if nothing follows it; the leading digit is never 0.
         while (p[-1] == '0') --p;

@@ -1,5 +1,7 @@
 #include "numtext/parse.h"
 
+#include <cstring>
+
 #include "rodived/explog.h"
 #include "x87/x87.h"
 
@@ -59,26 +61,97 @@ const double* WeightsFor(uint16_t control_word) {
     }
     return weight_table.weights;
 }
-}  // namespace
 
-double TextToFloat(std::string_view text) {
+// ---- the digit loop -----------------------------------------------------------------------------
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr uint16_t kRoundDown = 0x0400;
+
+// The step of a digit after the point: R := (d * W) + R, rounded to a 64-bit float.
+Extended DigitAfterPoint(Extended r, char digit, Extended w) {
+    return x87::RoundToDouble((static_cast<Extended>(digit - '0') * w) + r);
+}
+
+// Where the digit loop has something left to do after an infinite R: the first point or exponent
+// letter (or, within a field, the separator) from `p` on; `end` if there is none.
+template <bool kWithinField>
+const char* NextPointOrExponent(const char* p, const char* end, char separator) {
+    for (; p < end; ++p) {
+        char c = *p;
+        if (c == '.' || c == 'E' || c == 'e' || (kWithinField && c == separator)) break;
+    }
+    return p;
+}
+
+const char* FindSeparator(const char* p, const char* end, char separator) {
+    const void* hit = std::memchr(p, separator, static_cast<std::size_t>(end - p));
+    return hit == nullptr ? end : static_cast<const char*>(hit);
+}
+
+// The common form: [-]digits[.digits] and nothing else, at most 15 digits before the point (so all
+// within the integer shortcut) and at most kTabledWeights after it, under a control word where both
+// shortcuts hold. The text is checked by a scan before any arithmetic; then the loop's steps for it
+// run in a straight line. False, with nothing computed, for any other text.
+constexpr int kCommonIntegerDigits = 15;
+static_assert(99999999999999 <= kExactIntegerLimit);  // R before the 15th digit
+
+template <bool kWithinField>
+bool ReadCommonForm(const char*& p, const char* end, uint16_t control_word, char separator, double& value) {
+    if (!IntegerShortcutHolds(control_word) || (control_word & x87::cw::kMaskPrecision) == 0) return false;
+    const char* q = p;
+    bool negative = q < end && *q == '-';
+    if (negative) ++q;
+    const char* integer_digits = q;
+    while (q < end && IsDigit(*q)) ++q;
+    if (q - integer_digits > kCommonIntegerDigits) return false;
+    const char* integer_end = q;
+    const char* fraction_digits = q;
+    if (q < end && *q == '.') {
+        fraction_digits = ++q;
+        while (q < end && IsDigit(*q)) ++q;
+        if (q - fraction_digits > kTabledWeights) return false;
+    }
+    if (q < end && !(kWithinField && *q == separator)) return false;
+
+    uint64_t integer = 0;
+    for (const char* d = integer_digits; d < integer_end; ++d) integer = integer * 10 + static_cast<uint64_t>(*d - '0');
+    Extended r = static_cast<Extended>(integer);
+    if (integer == 0 && integer_end > integer_digits && (control_word & x87::cw::kRoundingMask) == kRoundDown) r = -r;
+    if (q > fraction_digits) {
+        const double* weights = WeightsFor(control_word);
+        // The first weight, 1 * t, is a real step, as in the loop: its rounding raises the flag.
+        r = DigitAfterPoint(r, fraction_digits[0], x87::RoundToDouble(kTenth));
+        int k = 2;
+        for (const char* d = fraction_digits + 1; d < q; ++d) r = DigitAfterPoint(r, *d, weights[k++]);
+    }
+    if (negative) r = -r;
+    value = static_cast<double>(r);
+    p = kWithinField && q < end ? q + 1 : q;
+    return true;
+}
+
+// TextToFloat of the characters from `p` to `end`, under `control_word`. Within a field, the text
+// ends at the first `separator` instead, and `p` is left just past it: TakeField and TextToFloat
+// in one pass.
+template <bool kWithinField>
+double ReadNumber(const char*& p, const char* end, uint16_t control_word, char separator) {
+    double common;
+    if (ReadCommonForm<kWithinField>(p, end, control_word, separator, common)) return common;
+
     Extended r = 0;  // always a 64-bit float value, held widened
-    if (text.empty()) return 0;
-    std::size_t i = 0;
-    bool negative = text[0] == '-';
-    if (negative) i = 1;
-    const uint16_t control_word = x87::fnstcw();
+    bool negative = p < end && *p == '-';
+    if (negative) ++p;
 
     // Leading integer digits, exactly. Anything else ends the shortcut and the loop takes over.
     if (IntegerShortcutHolds(control_word)) {
         uint64_t integer = 0;
-        std::size_t first = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && integer <= kExactIntegerLimit)
-            integer = integer * 10 + static_cast<uint64_t>(text[i++] - '0');
+        const char* first = p;
+        while (p < end && IsDigit(*p) && integer <= kExactIntegerLimit)
+            integer = integer * 10 + static_cast<uint64_t>(*p++ - '0');
         r = static_cast<Extended>(integer);
         // Rounding downward, the loop's 48 - 48 is -0, and -0 stays -0 through further zeros.
-        constexpr uint16_t kRoundDown = 0x0400;
-        if (integer == 0 && i > first && (control_word & x87::cw::kRoundingMask) == kRoundDown) r = -r;
+        if (integer == 0 && p > first && (control_word & x87::cw::kRoundingMask) == kRoundDown) r = -r;
     }
 
     bool point_seen = false;
@@ -86,14 +159,18 @@ double TextToFloat(std::string_view text) {
     const double* weights = nullptr;                 // made on the first digit after the point
     int digits_after_point = 0;                       // -1: the weights are not tabled
     if ((control_word & x87::cw::kMaskPrecision) == 0) digits_after_point = -1;
-    for (; i < text.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
+    for (; p < end; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
         if (c == '.') {
             if (point_seen) break;
             point_seen = true;
-        } else if (c >= '0' && c <= '9') {
+        } else if (IsDigit(static_cast<char>(c))) {
             if (!point_seen) {
                 r = x87::RoundToDouble(((r * 10) + static_cast<Extended>(c)) - 48);
+                // An infinite R stays infinite through every further digit step without raising a
+                // flag, and any byte that is neither a digit nor the point nor an exponent letter
+                // is skipped anyway: go straight to the next point or exponent letter.
+                if (x87::IsInfinity(r)) p = NextPointOrExponent<kWithinField>(p + 1, end, separator) - 1;
             } else {
                 if (digits_after_point > 0 && digits_after_point < kTabledWeights) {
                     w = weights[++digits_after_point];
@@ -107,16 +184,41 @@ double TextToFloat(std::string_view text) {
                     w = x87::RoundToDouble(w * kTenth);
                     if (digits_after_point >= 0) ++digits_after_point;
                 }
-                r = x87::RoundToDouble((static_cast<Extended>(c - '0') * w) + r);
+                r = DigitAfterPoint(r, static_cast<char>(c), w);
             }
         } else if (c == 'E' || c == 'e') {
-            int32_t n = TextToInt(text.substr(i + 1));
+            const char* exponent_end = kWithinField ? FindSeparator(p + 1, end, separator) : end;
+            int32_t n = TextToInt({p + 1, static_cast<std::size_t>(exponent_end - (p + 1))});
             r = x87::RoundToDouble(rodived::IntPower(10, n) * r);
+            p = exponent_end;
+            break;
+        } else if (kWithinField && c == static_cast<unsigned char>(separator)) {
             break;
         }
     }
+    if (kWithinField && p < end) {
+        if (*p != separator) p = FindSeparator(p, end, separator);  // after a second point
+        if (p < end) ++p;
+    }
     if (negative) r = -r;
     return static_cast<double>(r);
+}
+}  // namespace
+
+double TextToFloat(std::string_view text) {
+    if (text.empty()) return 0;
+    const char* p = text.data();
+    return ReadNumber<false>(p, p + text.size(), x87::fnstcw(), 0);
+}
+
+FloatFieldReader::FloatFieldReader(char separator) : control_word_(x87::fnstcw()), separator_(separator) {}
+
+double FloatFieldReader::Next(std::string_view& rest) {
+    const char* p = rest.data();
+    const char* end = p + rest.size();
+    double value = ReadNumber<true>(p, end, control_word_, separator_);
+    rest = {p, static_cast<std::size_t>(end - p)};
+    return value;
 }
 
 int32_t TextToInt(std::string_view text) {

@@ -18,6 +18,21 @@ namespace numtext {
 // force; values below the normal range become subnormal or zero.
 double TextToFloat(std::string_view text);
 
+// The fields of a list read one after the other: each call is TakeField(rest, separator) and
+// TextToFloat of the field, in one pass over its characters, with the same bits and flags. The
+// control word in force when the reader is made holds for all its fields.
+class FloatFieldReader {
+public:
+    explicit FloatFieldReader(char separator);
+    // The field before the first separator of `rest`, read as a number; `rest` keeps what follows
+    // that separator (nothing, if there is none).
+    double Next(std::string_view& rest);
+
+private:
+    uint16_t control_word_;
+    char separator_;
+};
+
 // Optional sign, then decimal digits up to the first non-digit; wraps modulo 2^32 without any
 // overflow check ("4294967295" reads as -1). A leading blank stops the scan at once.
 int32_t TextToInt(std::string_view text);

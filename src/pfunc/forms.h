@@ -112,7 +112,7 @@ struct FloatResult {
     static constexpr const char* kShape = "float";
     template <typename V>
     static void Write(V value) {
-        frame::WriteFloat(static_cast<Extended>(value));
+        frame::WriteFloat(x87::StoreDouble(static_cast<Extended>(value)));
     }
 };
 struct IntegerResult {
@@ -127,10 +127,18 @@ struct NoResult {
     static constexpr const char* kShape = "none";
 };
 
-// The body of every function export.
+template <typename Arguments>
+constexpr bool kTakesList = std::is_same_v<Arguments, FloatList> || std::is_same_v<Arguments, IntList> ||
+                            std::is_same_v<Arguments, PointAndList>;
+
+// The body of every function export. A list argument sizes the scratch lists to its fields; any
+// other argument needs none, so the frame gives back what a long list left.
 template <typename Arguments, typename Result, auto Computation>
 void Run() {
-    if constexpr (!std::is_same_v<Arguments, Stub>) Result::Write(Arguments::template Call<Computation>());
+    if constexpr (!std::is_same_v<Arguments, Stub>) {
+        if constexpr (!kTakesList<Arguments>) frame::ShrinkLists();
+        Result::Write(Arguments::template Call<Computation>());
+    }
 }
 
 }  // namespace pfunc::forms

@@ -33,6 +33,20 @@ __attribute__((noinline)) void WriteBack(const char* text, std::size_t length) {
     if (!FileText.Assign(text, length, /*may_shrink=*/false))
         runtime::RunError(runtime::error::kOutOfMemory, __builtin_return_address(0));
 }
+
+// The scratch lists, emptied before a call and, after it, each shrunk to its elements (none for
+// the lists the call did not fill): the memory a list takes is its values', and a long list's goes
+// back at the next call that needs less.
+void ClearScratch() {
+    scratch_dar.Clear();
+    scratch_idar.Clear();
+    scratch_varr.A.Clear();
+}
+void TrimScratch() {
+    scratch_dar.ShrinkToFit();
+    scratch_idar.ShrinkToFit();
+    scratch_varr.A.ShrinkToFit();
+}
 }  // namespace
 
 Extended CutFloat() { return numtext::TextToFloat(CutField()); }
@@ -40,26 +54,34 @@ int32_t CutInt() { return numtext::TextToInt(CutField()); }
 Extended WholeFloat() { return numtext::TextToFloat(FileText.View()); }
 
 const dar& WholeDar() {
-    scratch_dar.Clear();
+    ClearScratch();
     TextToDar(FileText.View(), scratch_dar);
+    TrimScratch();
     return scratch_dar;
 }
 
 const idar& WholeIdar() {
-    scratch_idar.Clear();
+    ClearScratch();
     TextToIdar(FileText.View(), scratch_idar);
+    TrimScratch();
     return scratch_idar;
 }
 
 const varr& WholeVarr() {
-    scratch_varr.A.Clear();
+    ClearScratch();
     TextToVarr(FileText.View(), scratch_varr);
+    TrimScratch();
     return scratch_varr;
 }
 
-void WriteFloat(Extended value) {
+void ShrinkLists() {
+    ClearScratch();
+    TrimScratch();
+}
+
+void WriteFloat(double rounded) {
     char text[numtext::kFloatTextCapacity];
-    std::size_t length = numtext::FloatToText(x87::StoreDouble(value), text);
+    std::size_t length = numtext::FloatToText(rounded, text);
     WriteBack(text, length);
 }
 

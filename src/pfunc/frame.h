@@ -35,10 +35,15 @@ Extended WholeFloat();
 const dar& WholeDar();
 const idar& WholeIdar();
 const varr& WholeVarr();
+// A call without a list argument: the scratch lists give back a block far larger than a short
+// list needs.
+void ShrinkLists();
 
 // Write-back: FileText becomes the formatted result. A float result is rounded to a 64-bit float
-// first, which is where an extended value beyond the 64-bit range signals overflow.
-void WriteFloat(Extended value);
+// first, which is where an extended value beyond the 64-bit range signals overflow; the export
+// rounds it in its own body (x87::StoreDouble), so that the extended value needs no trip through
+// memory, and passes the 64-bit float.
+void WriteFloat(double rounded);
 void WriteInteger(int32_t value);
 void WritePair(Pair value);
 

@@ -6,8 +6,9 @@
 namespace pfunc {
 
 void TextToDar(std::string_view text, dar& destination) {
+    numtext::FloatFieldReader fields(kFieldSeparator[0]);  // TakeField and TextToFloat in one pass
     std::string_view rest = text;
-    while (!rest.empty()) destination.Append(numtext::TextToFloat(TakeField(rest, kFieldSeparator)));
+    while (!rest.empty()) destination.Append(fields.Next(rest));
 }
 
 void TextToIdar(std::string_view text, idar& destination) {

@@ -71,6 +71,12 @@ Extended IntPower(Extended base, int32_t n) {
             if (remaining == 0) break;
         }
         factor = factor * factor;
+        // Once the square is infinite, every further square is that infinity again, and the bits
+        // left (at least one is set) multiply the result by it: an infinite result stays as it
+        // is, any other is multiplied once (inf, or NaN from a zero). Neither the repeated squares
+        // nor the repeated products change a bit or raise a flag, and each would cost a microcode
+        // assist.
+        if (x87::IsInfinity(factor)) return x87::IsInfinity(result) ? result : result * factor;
     }
     return result;
 }

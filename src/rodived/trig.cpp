@@ -5,7 +5,6 @@
 namespace rodived {
 
 namespace {
-constexpr Extended kDegreesToRadians = x87::FromBits(0x3FF9, 0x8EFA351294E9C8AE);  // 0.017453292519943295769
 constexpr Extended kRadiansToDegrees = x87::FromBits(0x4004, 0xE52EE0D31E0FBDC3);  // 57.295779513082320877
 constexpr Extended kGradsToRadians = x87::FromBits(0x3FF9, 0x80ADFC90B938CE36);    // 0.015707963267948966192
 // One unit in the last place below the extended value nearest 200/pi (...6112), kept as it is:
@@ -29,20 +28,11 @@ Extended LargeArgumentLog(Extended x) {
 }
 }  // namespace
 
-Extended DegToRad(Extended x) { return x * kDegreesToRadians; }
 Extended RadToDeg(Extended x) { return x * kRadiansToDegrees; }
 Extended GradToRad(Extended x) { return x * kGradsToRadians; }
 Extended RadToGrad(Extended x) { return x * kRadiansToGrads; }
 Extended CycleToRad(Extended x) { return x * kOneCycle; }
 Extended RadToCycle(Extended x) { return x / kOneCycle; }
-
-// Arguments of 2^63 or more in magnitude, which the unit cannot reduce, signal invalid operation
-// inside the x87 wrappers.
-void SinCos(Extended x, Extended& sine, Extended& cosine) {
-    x87::SineCosine r = x87::fsincos(x);
-    sine = r.sine;
-    cosine = r.cosine;
-}
 
 Extended Tan(Extended x) { return x87::fptan(x).tangent; }
 

@@ -11,9 +11,15 @@ namespace rodived {
 
 using x87::Extended;
 
+namespace detail {
+constexpr Extended kDegreesToRadians = x87::FromBits(0x3FF9, 0x8EFA351294E9C8AE);  // 0.017453292519943295769
+}
+
 // Angle conversions: one rounded extended operation each, no reduction to one turn
 // (DegToRad(720) is 4 pi, not 0). DegToRad(180) is exactly the extended value nearest pi.
-Extended DegToRad(Extended x);
+// DegToRad and SinCos are inline: they stand on the path of every circular export, where a call
+// would carry each extended value through memory.
+inline Extended DegToRad(Extended x) { return x * detail::kDegreesToRadians; }
 Extended RadToDeg(Extended x);
 Extended GradToRad(Extended x);
 Extended RadToGrad(Extended x);
@@ -23,7 +29,11 @@ Extended RadToCycle(Extended x);
 
 // Sine and cosine from one FSINCOS. |x| >= 2^63 (infinities included) signals the
 // invalid-operation condition and yields NaN for both where it is masked.
-void SinCos(Extended x, Extended& sine, Extended& cosine);
+inline void SinCos(Extended x, Extended& sine, Extended& cosine) {
+    x87::SineCosine r = x87::fsincos(x);
+    sine = r.sine;
+    cosine = r.cosine;
+}
 
 // Tangent from FPTAN; same argument limit as SinCos. Tan(DegToRad(90)) is about -4e19, finite.
 Extended Tan(Extended x);

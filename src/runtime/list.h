@@ -1,7 +1,9 @@
 // A growable list of trivially copyable elements in one block, grown by doubling, and released by
 // its destructor. The export frame keeps one list of each kind for the whole session and empties
 // it at the start of every call, so a call that is abandoned half-way (a fault unwinds without
-// running destructors) leaves nothing behind: the next call reuses the block.
+// running destructors) leaves nothing behind: the next call reuses the block. After each call the
+// frame shrinks the block to the elements (ShrinkToFit), so a long list's memory goes back once a
+// shorter one follows.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +44,20 @@ public:
     const T& operator[](std::size_t i) const { return data_[i]; }
 
     void Clear() { length_ = 0; }
+    // Gives back the room beyond the elements once the block is larger than a short list needs: a
+    // list grown by doubling keeps exactly its elements, the next list of the same length fits it
+    // again, and an empty list keeps nothing.
+    void ShrinkToFit() {
+        if (capacity_ == length_ || capacity_ * sizeof(T) <= kKeepBytes) return;
+        if (length_ == 0) {
+            Release();
+            return;
+        }
+        void* block = platform::Reallocate(data_, length_ * sizeof(T));
+        if (block == nullptr) return;  // the larger block serves as well
+        data_ = static_cast<T*>(block);
+        capacity_ = length_;
+    }
     void Append(T value) {
         if (length_ == capacity_) Grow();
         data_[length_++] = value;
@@ -53,8 +69,11 @@ public:
     }
 
 private:
+    static constexpr std::size_t kMaxLength = MaxListLength(sizeof(T));
+    // A block up to this size is kept as it is: not worth giving back.
+    static constexpr std::size_t kKeepBytes = std::size_t{1} << 16;
+
     void Grow() {
-        constexpr std::size_t kMaxLength = MaxListLength(sizeof(T));
         if (length_ >= kMaxLength) ListGrowthFailed(true);
         std::size_t capacity = capacity_ == 0 ? 16 : capacity_ * 2;
         if (capacity > kMaxLength) capacity = kMaxLength;

@@ -166,6 +166,14 @@ inline Extended fpatan(Extended y, Extended x) {
     return r;
 }
 
+// fxam: whether x is an infinity of either sign. Examining raises no condition, not even for a
+// denormal or a NaN, and needs no trip through memory.
+inline bool IsInfinity(Extended x) {
+    uint16_t status;
+    asm("fxam\n\tfnstsw %0" : "=a"(status) : "t"(x));
+    return (status & 0x4500) == 0x0500;  // C3 C2 C0 = 0 1 1
+}
+
 // ---- built-in constants -------------------------------------------------------------------------
 
 // fldln2: -> ln 2 (rounded by the unit under its rounding control).
@@ -268,7 +276,14 @@ inline void fninit() {
 // The tag word: two bits a register, 11 for an empty one, so 0xFFFF when the register stack is
 // empty, as it must be between calls. FNSTENV masks every condition after storing, so the same
 // environment is loaded back at once.
+//
+// That round trip costs about 60 ns, so the usual case is answered from the status word: the stack
+// top starts at register 0 (after FNINIT), pushes and pops that balance leave it there, and every
+// value left behind moves it (only eight of them, or FINCSTP and FFREE, which compiled code does not
+// use, would not). Examining st(0) instead would cost a microcode assist when it is empty.
 inline uint16_t TagWord() {
+    constexpr uint16_t kTop = 0x3800;
+    if ((fnstsw() & kTop) == 0) return 0xFFFF;
     struct {
         uint32_t control, status, tag, rest[4];
     } environment;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "numtext/format.h"
 #include "numtext/parse.h"
@@ -151,6 +154,83 @@ TEST_F(FloatToTextTest, ExtremesAreWrittenOutInFull) {
     EXPECT_EQ(340u, numtext::FloatToText(4.9406564584124654e-324, text));
     EXPECT_EQ("0." + std::string(323, '0') + "494065645841247", text);
     EXPECT_EQ(341u, numtext::FloatToText(-4.9406564584124654e-324, text));
+}
+
+// The steps as they read, one digit at a time: scale by 10, round to 15 digits, place the point,
+// trim.
+std::string PlainFloatText(double v) {
+    using x87::Extended;
+    Extended e = v;
+    if (!(e < 0) && !(e > 0)) return "0";
+    bool negative = e < 0;
+    e = x87::fabs(e);
+    if (e == x87::FromBits(0x7FFF, 0x8000000000000000)) return negative ? "-INF" : "INF";
+    int point = 15;
+    if (e < 5000000000000.0L) {
+        do {
+            e = e * 10;
+            --point;
+        } while (e < 5000000000000.0L);
+    } else {
+        while (e >= 10000000000000.0L) {
+            e = e / 10;
+            ++point;
+        }
+    }
+    int64_t d = x87::fistp64(e);
+    while (d < 100000000000000) {
+        e = e * 10;
+        --point;
+        d = x87::fistp64(e);
+    }
+    std::string digits(15, '0');
+    for (int k = 14; k >= 0; --k, d /= 10) digits[k] = static_cast<char>('0' + d % 10);
+    std::string text;
+    if (point >= 15) {
+        text = digits + std::string(static_cast<std::size_t>(point - 15), '0');
+    } else {
+        text = point <= 0 ? "0." + std::string(static_cast<std::size_t>(-point), '0') + digits
+                          : digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point));
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    return negative ? "-" + text : text;
+}
+
+TEST_F(FloatToTextTest, SameTextAndFlagsAsThePlainSteps) {
+    // Doubles from every binade, 1 to 17 significant digits, every position of the point.
+    std::mt19937_64 random(20261212);
+    std::vector<double> values = {0.5, 5, 12.5, 1e14, 1e15, 999999999999999.9, 0.9999999999999999, 4.9406564584124654e-324};
+    for (int n = 0; n < 20000; ++n) {
+        uint64_t bits = random();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (v == v) values.push_back(v);
+        values.push_back(static_cast<double>(static_cast<int64_t>(random() % 100000000000000000)) *
+                         (n % 2 ? 1e-10 : 1.0) / static_cast<double>(1 + random() % 1000));
+        // Halfway between two 15-digit values: the last bits of the scaled value decide the text.
+        std::string tie = std::to_string(100000000000000 + random() % 900000000000000) + "5e" +
+                          std::to_string(static_cast<int>(random() % 60) - 45);
+        values.push_back(std::strtod(tie.c_str(), nullptr));
+    }
+    uint16_t caller = x87::fnstcw();
+    for (uint16_t word : {0x137F, 0x027F, 0x007F, 0x0F7F, 0x177F, 0x1B7F}) {
+        for (double v : values) {
+            x87::fldcw(word);
+            x87::fnclex();
+            std::string expected = PlainFloatText(v);
+            uint16_t expected_flags = x87::fnstsw() & 0x3F;
+            x87::fnclex();
+            char text[numtext::kFloatTextCapacity];
+            std::size_t length = numtext::FloatToText(v, text);
+            uint16_t flags = x87::fnstsw() & 0x3F;
+            x87::fnclex();
+            x87::fldcw(caller);
+            ASSERT_EQ(expected, text) << std::hex << word << ' ' << v;
+            ASSERT_EQ(expected.size(), length);
+            ASSERT_EQ(expected_flags, flags) << std::hex << word << ' ' << v;
+        }
+    }
 }
 
 TEST(IntToTextTest, SignAndDigits) {

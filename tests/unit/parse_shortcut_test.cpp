@@ -1,18 +1,45 @@
-// The parser's exact shortcuts against the plain digit loop they stand for: same bits, same flags,
-// under every rounding and precision control.
+// The parser's and the powering's exact shortcuts against the plain loops they stand for: same
+// bits, same flags, under every rounding and precision control; and under unmasked words, the
+// same fault or none.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "host/loader.h"
 #include "numtext/parse.h"
+#include "pfunc/fields.h"
 #include "rodived/explog.h"
 #include "x87/x87.h"
 
 namespace {
 
 using x87::Extended;
+
+// Repeated squaring, every square formed, every bit multiplied in.
+Extended PlainIntPower(Extended base, int32_t n) {
+    Extended result = 1.0L;
+    if (n == 0) return result;
+    Extended factor = base;
+    uint32_t remaining = static_cast<uint32_t>(n);
+    if (n < 0) {
+        factor = 1.0L / factor;
+        remaining = 0u - remaining;
+    }
+    for (;;) {
+        bool bit = (remaining & 1u) != 0;
+        remaining >>= 1;
+        if (bit) {
+            result = result * factor;
+            if (remaining == 0) break;
+        }
+        factor = factor * factor;
+    }
+    return result;
+}
 
 // The digit loop, step by step, without shortcuts.
 double DigitByDigit(std::string_view text) {
@@ -35,7 +62,7 @@ double DigitByDigit(std::string_view text) {
                 r = x87::RoundToDouble((static_cast<Extended>(c - '0') * w) + r);
             }
         } else if (c == 'E' || c == 'e') {
-            r = x87::RoundToDouble(rodived::IntPower(10, numtext::TextToInt(text.substr(i + 1))) * r);
+            r = x87::RoundToDouble(PlainIntPower(10, numtext::TextToInt(text.substr(i + 1))) * r);
             break;
         }
     }
@@ -75,6 +102,40 @@ Parsed ParseUnder(uint16_t word, const std::string& text, Parse parse) {
     return {value, flags};
 }
 
+// Words that mask every condition: each rounding control, each precision control.
+const uint16_t kMaskedWords[] = {0x137F, 0x027F, 0x007F, 0x0F7F, 0x177F, 0x1B7F, 0x037F};
+// Words that leave conditions unmasked: the hosts' usual one, then each condition alone.
+const uint16_t kUnmaskedWords[] = {0x1372, 0x0272, 0x137E, 0x137D, 0x137B, 0x1377, 0x136F, 0x135F, 0x0F72};
+
+// What became of one computation under one control word: the fault, or the bits and the flags.
+struct Outcome {
+    host::Outcome outcome;
+    uint32_t fault_code;
+    uint16_t flags;
+    unsigned char bits[10];
+};
+std::function<Extended()> computation;
+Extended computed;
+Outcome Under(uint16_t word, std::function<Extended()> f) {
+    computation = std::move(f);
+    uint16_t saved = x87::fnstcw();
+    host::CallResult call = host::GuardedCall([] { computed = x87::Settled(computation()); }, word);
+    Outcome o{call.outcome, call.fault_code, 0, {}};
+    if (call.outcome == host::Outcome::kReturned) {
+        o.flags = x87::fnstsw() & x87::cw::kMaskAll;
+        std::memcpy(o.bits, &computed, sizeof o.bits);
+    }
+    x87::fnclex();
+    x87::fldcw(saved);
+    return o;
+}
+void ExpectSameOutcome(const Outcome& expected, const Outcome& actual, uint16_t word, const std::string& what) {
+    ASSERT_EQ(expected.outcome, actual.outcome) << "cw " << std::hex << word << ' ' << what;
+    ASSERT_EQ(expected.fault_code, actual.fault_code) << "cw " << std::hex << word << ' ' << what;
+    ASSERT_EQ(expected.flags, actual.flags) << "cw " << std::hex << word << ' ' << what;
+    ASSERT_EQ(0, std::memcmp(expected.bits, actual.bits, sizeof expected.bits)) << "cw " << std::hex << word << ' ' << what;
+}
+
 // Every integer across the end of the exact integer shortcut (2^53 = 9007199254740992), under
 // 53-bit precision (where the digit step's intermediate R*10 + b rounds first) and 64-bit.
 TEST(ParseShortcutTest, IntegersAcrossTwoTo53MatchTheDigitLoop) {
@@ -92,23 +153,140 @@ TEST(ParseShortcutTest, IntegersAcrossTwoTo53MatchTheDigitLoop) {
 }
 
 TEST(ParseShortcutTest, SameBitsAndFlagsAsTheDigitLoopUnderEveryControl) {
-    const uint16_t words[] = {0x137F, 0x127F, 0x027F, 0x007F, 0x177F, 0x1B7F, 0x1F7F, 0x0F7F, 0x037F};
-    uint16_t saved = x87::fnstcw();
+    const uint16_t masked[] = {0x137F, 0x127F, 0x027F, 0x007F, 0x177F, 0x1B7F, 0x1F7F, 0x0F7F, 0x037F};
     std::mt19937_64 random(20261211);
-    for (uint16_t word : words) {
-        for (int n = 0; n < 4000; ++n) {
-            std::string text = RandomNumberText(random);
-            x87::fldcw(word);
-            x87::fnclex();
-            double expected = DigitByDigit(text);
-            uint16_t expected_flags = x87::fnstsw() & 0x3F;
-            x87::fnclex();
-            double actual = numtext::TextToFloat(text);
-            uint16_t actual_flags = x87::fnstsw() & 0x3F;
-            x87::fnclex();
-            x87::fldcw(saved);
-            ASSERT_EQ(0, std::memcmp(&expected, &actual, sizeof actual)) << "cw " << std::hex << word << " \"" << text << '"';
-            ASSERT_EQ(expected_flags, actual_flags) << "cw " << std::hex << word << " \"" << text << '"';
+    for (const auto& words : {std::vector<uint16_t>(std::begin(masked), std::end(masked)),
+                              std::vector<uint16_t>(std::begin(kUnmaskedWords), std::end(kUnmaskedWords))}) {
+        for (uint16_t word : words) {
+            for (int n = 0; n < 4000; ++n) {
+                std::string text = RandomNumberText(random);
+                Outcome expected = Under(word, [&] { return Extended{DigitByDigit(text)}; });
+                Outcome actual = Under(word, [&] { return Extended{numtext::TextToFloat(text)}; });
+                ExpectSameOutcome(expected, actual, word, '"' + text + '"');
+            }
+        }
+    }
+}
+
+// A list read with the one-pass field reader, against TakeField and TextToFloat field by field:
+// the same values, and the same flags or the same fault.
+std::vector<double> read_values;
+std::string_view list_text;
+Outcome ListUnder(uint16_t word, void (*read)()) {
+    read_values.clear();
+    uint16_t saved = x87::fnstcw();
+    host::CallResult call = host::GuardedCall(read, word);
+    Outcome o{call.outcome, call.fault_code, 0, {}};
+    if (call.outcome == host::Outcome::kReturned) o.flags = x87::fnstsw() & x87::cw::kMaskAll;
+    x87::fnclex();
+    x87::fldcw(saved);
+    return o;
+}
+
+TEST(ParseShortcutTest, FieldReaderMatchesTakeFieldThenTextToFloat) {
+    const std::string nines(400, '9');
+    std::vector<std::string> lists = {
+        "",           "|",           "||",          "5",           "1|",          "|1",
+        "1.5|2.5|",   "1.2.3|4",     "1.2.3",       "1e5|2",       "1e|2",        "1e-|2",
+        "1e2.5|3|",   "-|-5",        " -5|-0",      "1,5|2",       "a|b|",        "0.1|0.7|6.02e23",
+        nines + "|1", nines + ".5|2", nines + "e-99999|1", "9e2147483647|1.5", "1e-2147483648|-0"};
+    std::mt19937_64 random(1251);
+    for (int n = 0; n < 400; ++n) {
+        std::string list;
+        for (int k = static_cast<int>(random() % 12); k >= 0; --k) list += RandomNumberText(random) + '|';
+        if (random() % 2 == 0) list.pop_back();
+        lists.push_back(list);
+    }
+    for (const uint16_t* words : {kMaskedWords, kUnmaskedWords}) {
+        std::size_t count = words == kMaskedWords ? std::size(kMaskedWords) : std::size(kUnmaskedWords);
+        for (std::size_t w = 0; w < count; ++w) {
+            for (const std::string& list : lists) {
+                list_text = list;
+                Outcome expected = ListUnder(words[w], [] {
+                    std::string_view rest = list_text;
+                    while (!rest.empty()) read_values.push_back(numtext::TextToFloat(pfunc::TakeField(rest, "|")));
+                });
+                std::vector<double> expected_values = read_values;
+                Outcome actual = ListUnder(words[w], [] {
+                    numtext::FloatFieldReader fields('|');
+                    std::string_view rest = list_text;
+                    while (!rest.empty()) read_values.push_back(fields.Next(rest));
+                });
+                ExpectSameOutcome(expected, actual, words[w], '"' + list.substr(0, 60) + '"');
+                ASSERT_EQ(expected_values.size(), read_values.size()) << '"' << list.substr(0, 60) << '"';
+                for (std::size_t i = 0; i < read_values.size(); ++i)
+                    ASSERT_EQ(0, std::memcmp(&expected_values[i], &read_values[i], sizeof(double)))
+                        << "cw " << std::hex << words[w] << " \"" << list.substr(0, 60) << "\" field " << std::dec << i;
+            }
+        }
+    }
+}
+
+// Texts whose value overflows before the point, with every kind of byte after the overflow:
+// digits, skipped bytes, a point with digits, exponents, a second point.
+TEST(ParseShortcutTest, OverflowedDigitsMatchTheDigitLoopUnderEveryWord) {
+    const std::string nines(400, '9');
+    const std::string texts[] = {
+        nines,
+        "-" + nines,
+        std::string(309, '1') + "0",
+        nines + ".5",
+        nines + "." + nines,
+        nines + ".5.7",
+        nines + ", |x+-\xff 123",
+        nines + " 1,2|3.25e1",
+        nines + "e-400",
+        nines + "e-99999",  // a zero power: invalid, not a quiet infinity
+        nines + "E-99999",
+        nines + "." + std::string(330, '0') + "1",  // the weights underflow
+        nines + "E-2147483648",
+        nines + "e0",
+        nines + "e",
+        "0." + std::string(330, '0') + "1" + nines,
+        "1e2147483647",
+        "9e2147483647",
+        "-9e2147483647",
+        "0e2147483647",
+        "1e-2147483648",
+        "1e-2147483647",
+        "1.5e4931",
+        "1.5e-4940",
+        "12345e8192",
+    };
+    for (const uint16_t* words : {kMaskedWords, kUnmaskedWords}) {
+        std::size_t count = words == kMaskedWords ? std::size(kMaskedWords) : std::size(kUnmaskedWords);
+        for (std::size_t w = 0; w < count; ++w) {
+            for (const std::string& text : texts) {
+                Outcome expected = Under(words[w], [&] { return Extended{DigitByDigit(text)}; });
+                Outcome actual = Under(words[w], [&] { return Extended{numtext::TextToFloat(text)}; });
+                ExpectSameOutcome(expected, actual, words[w], '"' + text.substr(0, 40) + '"');
+            }
+        }
+    }
+}
+
+// Bases whose squares overflow, underflow, stay put or are special from the start, against
+// exponents that leave many bits after the overflow, few, or none.
+TEST(ParseShortcutTest, IntPowerMatchesThePlainSquaringUnderEveryWord) {
+    const Extended kLargest = x87::FromBits(0x7FFE, 0xFFFFFFFFFFFFFFFF);
+    const Extended kSmallestDenormal = x87::FromBits(0x0000, 0x0000000000000001);
+    const Extended kInfinity = x87::FromBits(0x7FFF, 0x8000000000000000);
+    const Extended bases[] = {10, -10, 0.1L, 2, -0.5L, 1.0000000001L, 1, 1e4000L, -1e3000L, 1e-4000L, kLargest,
+                              kSmallestDenormal, kInfinity, -kInfinity, 0, -0.0L, __builtin_nanl("")};
+    const int32_t exponents[] = {0,     1,     -1,          2,           3,           13,        14,
+                                 -14,   8191,  8192,        65535,       -65535,      1000000,   0x40000000,
+                                 0x40000001, 2147483647, -2147483647, INT32_MIN, 0x7FFF0000};
+    for (const uint16_t* words : {kMaskedWords, kUnmaskedWords}) {
+        std::size_t count = words == kMaskedWords ? std::size(kMaskedWords) : std::size(kUnmaskedWords);
+        for (std::size_t w = 0; w < count; ++w) {
+            for (Extended base : bases) {
+                for (int32_t n : exponents) {
+                    Outcome expected = Under(words[w], [&] { return PlainIntPower(base, n); });
+                    Outcome actual = Under(words[w], [&] { return rodived::IntPower(base, n); });
+                    ExpectSameOutcome(expected, actual, words[w],
+                                      "base " + std::to_string(static_cast<double>(base)) + " n " + std::to_string(n));
+                }
+            }
         }
     }
 }

@@ -218,8 +218,35 @@ std::size_t HeapInUse() {
         if (entry._useflag == _USEDENTRY) used += entry._size;
     return used;
 #else
-    return mallinfo2().uordblks;
+    return mallinfo2().uordblks + mallinfo2().hblkhd;
 #endif
+}
+
+// The scratch list keeps a block of exactly its fields' size; a call needing less gives the rest
+// back, and calls of one size keep reusing the block.
+TEST(ScratchTest, ListsTakeWhatTheyNeedAndGiveBackWhatTheyHeld) {
+    constexpr std::size_t kFields = 300000;
+    std::string list;
+    for (std::size_t i = 0; i < kFields; ++i) list += "1.5|";
+    CallExport(getMean, "1|2");  // scratch and FileText back to small sizes
+    CallExport(getSqrt, "4");
+    std::size_t small = HeapInUse();
+
+    EXPECT_EQ("1.5", CallExport(getMean, list).file_text);
+    std::size_t large = HeapInUse();
+    EXPECT_LE(large - small, list.size() + kFields * sizeof(double) + 65536);  // FileText's block kept
+    const double* block = pfunc::frame::WholeDar().Data();
+    EXPECT_EQ(block, pfunc::frame::WholeDar().Data());  // the same size again: the same block
+
+    const struct {
+        void (*function)();
+        const char* text;
+    } smaller_calls[] = {{getMean, "1|2"}, {getSqrt, "4"}, {getSumInt, "1|2"}, {getMeanAndStdDev, "1|2|3"}};
+    for (const auto& c : smaller_calls) {
+        CallExport(getMean, list);
+        CallExport(c.function, c.text);
+        EXPECT_LT(HeapInUse(), small + 65536) << c.text;
+    }
 }
 
 TEST(LeakTest, AbandonedCallsLeaveTheHeapWhereItWas) {
