@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "fpu.h"
+
 namespace host {
 
 // Loads the plug-in from `path` (empty: the one built beside the host). On false, `error` says why.
@@ -22,6 +24,15 @@ struct CallResult {
     uint16_t control_word = 0; // after the call, or at the fault
     uint16_t tag_word = 0xFFFF; // after a return or a module exception; 0xFFFF: register stack empty
 };
+
+// Records the control word and the register stack after a return or a module exception; values
+// left on the stack are reported by the caller, and the unit is reset so that the next call starts
+// clean. (Shared by the platforms' GuardedCall.)
+inline void NoteUnitAfterCall(CallResult& result) {
+    result.control_word = fpu::ControlWord();
+    result.tag_word = fpu::TagWord();
+    if (result.tag_word != 0xFFFF) fpu::Reset();
+}
 
 // Calls `function` with the x87 control word `control_word` loaded (flags cleared first), and
 // survives whatever it raises: a module exception (whose object is read and destroyed) or a fault.

@@ -94,16 +94,6 @@ void* FindExport(const char* name) {
     return plugin == nullptr ? nullptr : reinterpret_cast<void*>(GetProcAddress(plugin, name));
 }
 
-namespace {
-// The control word and the register stack after a return or a module exception; values left on
-// the stack are reported by the caller, and the unit is reset so that the next call starts clean.
-void NoteUnitAfterCall(CallResult& result) {
-    result.control_word = fpu::ControlWord();
-    result.tag_word = fpu::TagWord();
-    if (result.tag_word != 0xFFFF) fpu::Reset();
-}
-}  // namespace
-
 CallResult GuardedCall(void (*function)(), uint16_t control_word) {
     CallResult result;
     fpu::ClearFlags();
