@@ -11,7 +11,7 @@
 //   pfunc     scratch lists (dar_storage, idar_storage,  empty, no block           released
 //             varr_storage)
 //   rodived   RandomState                                0                         -
-//   numtext   weight_table                               not made (a cache)        -
+//   numtext   weight_table, remembered_powers            not made (caches)         -
 //   err       RecordedControlWord                        the loading thread's word recorded again
 //   err       reserve_object, reserve_storage            not made                  -
 //   err       pending_io_result                          0, in every thread        -

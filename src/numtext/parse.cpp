@@ -62,6 +62,46 @@ const double* WeightsFor(uint16_t control_word) {
     return weight_table.weights;
 }
 
+// Powers of ten: IntPower(10, n) depends only on n and on the rounding and precision control, and
+// the flags it raises are sticky. So a power made before is used again when every flag that stood
+// once it was made (those it raised among them) stands now and is masked: making it again would
+// change neither a bit nor a flag. A list of like exponents then pays for its power once, which
+// matters most for an overflowing power: each of its infinite products costs a microcode assist.
+constexpr int kRememberedPowers = 16;  // by exponent modulo 16
+
+struct RememberedPower {
+    int32_t exponent = 0;
+    uint16_t control = 0xFFFF;  // rounding and precision bits it was made under; 0xFFFF: none yet
+    uint16_t flags = 0;         // exception flags standing just after it was made
+    Extended value = 0;
+};
+RememberedPower remembered_powers[kRememberedPowers];
+
+Extended PowerOfTen(int32_t n, uint16_t control_word) {
+    uint16_t control = control_word & (x87::cw::kRoundingMask | x87::cw::kPrecisionMask);
+    RememberedPower& remembered = remembered_powers[static_cast<uint32_t>(n) % kRememberedPowers];
+    if (remembered.control == control && remembered.exponent == n) {
+        uint16_t missing = remembered.flags & ~x87::fnstsw() & x87::cw::kMaskAll;
+        uint16_t unmasked = remembered.flags & ~control_word & x87::cw::kMaskAll;
+        if (missing == 0 && unmasked == 0) return remembered.value;
+    }
+    // Settled: a fault surfaces before the entry is touched, so no entry holds a power unmade.
+    Extended value = x87::Settled(rodived::IntPower(10, n));
+    remembered.value = value;
+    remembered.flags = x87::fnstsw() & x87::cw::kMaskAll;
+    remembered.exponent = n;
+    remembered.control = control;
+    return value;
+}
+
+// The exponent step's product. An infinite power times a finite non-zero R is that infinity with
+// R's sign, exactly and without a flag (R is a 64-bit value held widened, never an extended
+// denormal); the multiplication would cost a microcode assist.
+Extended TimesPower(Extended power, Extended r) {
+    if (x87::IsInfinity(power) && r != 0 && !x87::IsInfinity(r)) return r < 0 ? -power : power;
+    return power * r;
+}
+
 // ---- the digit loop -----------------------------------------------------------------------------
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -189,7 +229,7 @@ double ReadNumber(const char*& p, const char* end, uint16_t control_word, char s
         } else if (c == 'E' || c == 'e') {
             const char* exponent_end = kWithinField ? FindSeparator(p + 1, end, separator) : end;
             int32_t n = TextToInt({p + 1, static_cast<std::size_t>(exponent_end - (p + 1))});
-            r = x87::RoundToDouble(rodived::IntPower(10, n) * r);
+            r = x87::RoundToDouble(TimesPower(PowerOfTen(n, control_word), r));
             p = exponent_end;
             break;
         } else if (kWithinField && c == static_cast<unsigned char>(separator)) {

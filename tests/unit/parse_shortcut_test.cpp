@@ -265,6 +265,59 @@ TEST(ParseShortcutTest, OverflowedDigitsMatchTheDigitLoopUnderEveryWord) {
     }
 }
 
+// Powers of ten made once are used again while the flags they raised stand. Texts read one after
+// the other without clearing the flags in between (except at "clear"), each word after the last,
+// so a power made under one word is met under the next: after every text the same bits and the
+// same flags as the plain loop, and under unmasked words the same fault after the same texts.
+std::vector<std::string> sequence_texts;
+std::vector<Parsed> sequence_read;
+double (*sequence_parse)(std::string_view);
+Outcome SequenceUnder(uint16_t word, double (*parse)(std::string_view)) {
+    sequence_read.clear();
+    sequence_parse = parse;
+    uint16_t saved = x87::fnstcw();
+    host::CallResult call = host::GuardedCall(
+        [] {
+            for (const std::string& text : sequence_texts) {
+                if (text == "clear") {
+                    x87::fnclex();
+                    continue;
+                }
+                double value = sequence_parse(text);
+                sequence_read.push_back({value, static_cast<uint16_t>(x87::fnstsw() & x87::cw::kMaskAll)});
+            }
+        },
+        word);
+    Outcome o{call.outcome, call.fault_code, 0, {}};
+    x87::fnclex();
+    x87::fldcw(saved);
+    return o;
+}
+
+TEST(ParseShortcutTest, RepeatedExponentsMatchTheDigitLoopWhateverFlagsStand) {
+    sequence_texts = {"9e2147483647", "9e2147483647", "-9e2147483647", "0e2147483647", "9e2147483647", "clear",
+                      "9e2147483647", "1e5",          "1e21",          "1e5",          "7e21",         "1e-400",
+                      "1e-400",       "clear",        "3e-400",        "1e-2147483648", "1e-2147483648", "-0e-2147483648",
+                      "12345e8192",   "12345e8192",   "1.5e4931",      "1.5e4931",      "clear",        "1.5e4931",
+                      "0.1e2147483647", std::string(400, '9') + "e2147483647", "5e17",  "5e17",         "2e-5",
+                      "clear",        "2e-5",         "2e-5"};
+    for (const uint16_t* words : {kMaskedWords, kUnmaskedWords}) {
+        std::size_t count = words == kMaskedWords ? std::size(kMaskedWords) : std::size(kUnmaskedWords);
+        for (std::size_t w = 0; w < count; ++w) {
+            Outcome expected = SequenceUnder(words[w], [](std::string_view text) { return DigitByDigit(text); });
+            std::vector<Parsed> expected_read = sequence_read;
+            Outcome actual = SequenceUnder(words[w], numtext::TextToFloat);
+            ExpectSameOutcome(expected, actual, words[w], "sequence");
+            ASSERT_EQ(expected_read.size(), sequence_read.size()) << "cw " << std::hex << words[w];
+            for (std::size_t i = 0; i < sequence_read.size(); ++i) {
+                ASSERT_EQ(0, std::memcmp(&expected_read[i].value, &sequence_read[i].value, sizeof(double)))
+                    << "cw " << std::hex << words[w] << " text " << std::dec << i;
+                ASSERT_EQ(expected_read[i].flags, sequence_read[i].flags) << "cw " << std::hex << words[w] << " text " << std::dec << i;
+            }
+        }
+    }
+}
+
 // Bases whose squares overflow, underflow, stay put or are special from the start, against
 // exponents that leave many bits after the overflow, few, or none.
 TEST(ParseShortcutTest, IntPowerMatchesThePlainSquaringUnderEveryWord) {
