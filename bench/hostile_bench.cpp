@@ -68,5 +68,8 @@ void BM_ListOfFields(benchmark::State& state, const char* field) {
 }
 BENCHMARK_CAPTURE(BM_ListOfFields, overflowing_9e2147483647, "9e2147483647")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ListOfFields, ordinary_9e21, "9e21")->Unit(benchmark::kMillisecond);
+// Powers in range whose products leave the 64-bit range: the rounding store overflows or underflows.
+BENCHMARK_CAPTURE(BM_ListOfFields, overflowing_store_1e400, "1e400")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ListOfFields, underflowing_store_1e-400, "1e-400")->Unit(benchmark::kMillisecond);
 
 }  // namespace

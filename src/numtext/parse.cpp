@@ -1,5 +1,6 @@
 #include "numtext/parse.h"
 
+#include <cfloat>
 #include <cstring>
 
 #include "rodived/explog.h"
@@ -102,11 +103,50 @@ Extended TimesPower(Extended power, Extended r) {
     return power * r;
 }
 
+// The exponent step's rounding store. A product of at least 2^1024 in magnitude, or below 2^-1076
+// (under half the smallest subnormal, clear of every rounding boundary), rounds to a value that
+// the rounding control and the sign alone decide (infinity or the largest double; zero or the
+// smallest subnormal), and raises overflow or underflow, and precision. Once those two flags
+// stand and are masked, that value is taken without the store, which would cost a microcode
+// assist; anything else goes through the store.
+constexpr uint16_t kBiasedTwoTo1024 = 0x3FFF + 1024;              // from here on it overflows
+constexpr uint16_t kBiasedBelowTwoToMinus1076 = 0x3FFF - 1077;    // up to here it underflows
+constexpr Extended kInfinity = x87::FromBits(0x7FFF, 0x8000000000000000);
+constexpr Extended kLargestDouble = x87::FromBits(0x43FE, 0xFFFFFFFFFFFFF800);      // 1.7976931348623157e308
+static_assert(kLargestDouble == DBL_MAX);
+
+Extended ProductRoundedToDouble(Extended x, uint16_t control_word) {
+    constexpr uint16_t kOverflowed = x87::cw::kMaskOverflow | x87::cw::kMaskPrecision;
+    constexpr uint16_t kUnderflowed = x87::cw::kMaskUnderflow | x87::cw::kMaskPrecision;
+    uint16_t standing = x87::fnstsw() & control_word;  // flags that stand and are masked
+    if ((standing & kOverflowed) != kOverflowed && (standing & kUnderflowed) != kUnderflowed)
+        return x87::RoundToDouble(x);  // the usual case, decided without looking at x
+    uint16_t sign_exponent = x87::SignExponentOf(x);
+    uint16_t biased = sign_exponent & 0x7FFF;
+    bool overflows = biased >= kBiasedTwoTo1024 && biased != 0x7FFF;
+    bool underflows = biased != 0 && biased <= kBiasedBelowTwoToMinus1076;
+    if (overflows || underflows) {
+        uint16_t raised = overflows ? kOverflowed : kUnderflowed;
+        if ((standing & raised) == raised) {
+            bool negative = (sign_exponent & 0x8000) != 0;
+            uint16_t rounding = control_word & x87::cw::kRoundingMask;
+            bool toward_own_infinity = rounding == (negative ? x87::cw::kRoundDown : x87::cw::kRoundUp);
+            if (overflows) {
+                bool infinite = toward_own_infinity || rounding == x87::cw::kRoundToNearest;
+                Extended magnitude = infinite ? kInfinity : kLargestDouble;
+                return negative ? -magnitude : magnitude;
+            }
+            // Rounded away from zero it is the smallest subnormal, a double whose loading may
+            // signal a denormal operand: that value is left to the store.
+            if (!toward_own_infinity) return negative ? -0.0L : 0.0L;
+        }
+    }
+    return x87::RoundToDouble(x);
+}
+
 // ---- the digit loop -----------------------------------------------------------------------------
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-constexpr uint16_t kRoundDown = 0x0400;
 
 // The step of a digit after the point: R := (d * W) + R, rounded to a 64-bit float.
 Extended DigitAfterPoint(Extended r, char digit, Extended w) {
@@ -157,7 +197,7 @@ bool ReadCommonForm(const char*& p, const char* end, uint16_t control_word, char
     uint64_t integer = 0;
     for (const char* d = integer_digits; d < integer_end; ++d) integer = integer * 10 + static_cast<uint64_t>(*d - '0');
     Extended r = static_cast<Extended>(integer);
-    if (integer == 0 && integer_end > integer_digits && (control_word & x87::cw::kRoundingMask) == kRoundDown) r = -r;
+    if (integer == 0 && integer_end > integer_digits && (control_word & x87::cw::kRoundingMask) == x87::cw::kRoundDown) r = -r;
     if (q > fraction_digits) {
         const double* weights = WeightsFor(control_word);
         // The first weight, 1 * t, is a real step, as in the loop: its rounding raises the flag.
@@ -191,7 +231,7 @@ double ReadNumber(const char*& p, const char* end, uint16_t control_word, char s
             integer = integer * 10 + static_cast<uint64_t>(*p++ - '0');
         r = static_cast<Extended>(integer);
         // Rounding downward, the loop's 48 - 48 is -0, and -0 stays -0 through further zeros.
-        if (integer == 0 && p > first && (control_word & x87::cw::kRoundingMask) == kRoundDown) r = -r;
+        if (integer == 0 && p > first && (control_word & x87::cw::kRoundingMask) == x87::cw::kRoundDown) r = -r;
     }
 
     bool point_seen = false;
@@ -229,7 +269,7 @@ double ReadNumber(const char*& p, const char* end, uint16_t control_word, char s
         } else if (c == 'E' || c == 'e') {
             const char* exponent_end = kWithinField ? FindSeparator(p + 1, end, separator) : end;
             int32_t n = TextToInt({p + 1, static_cast<std::size_t>(exponent_end - (p + 1))});
-            r = x87::RoundToDouble(TimesPower(PowerOfTen(n, control_word), r));
+            r = ProductRoundedToDouble(TimesPower(PowerOfTen(n, control_word), r), control_word);
             p = exponent_end;
             break;
         } else if (kWithinField && c == static_cast<unsigned char>(separator)) {

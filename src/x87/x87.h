@@ -247,6 +247,9 @@ constexpr uint16_t kMaskAll = 0x003F;
 constexpr uint16_t kPrecisionMask = 0x0300;
 constexpr uint16_t kPrecision64 = 0x0300;
 constexpr uint16_t kRoundingMask = 0x0C00;
+constexpr uint16_t kRoundToNearest = 0x0000;
+constexpr uint16_t kRoundDown = 0x0400;
+constexpr uint16_t kRoundUp = 0x0800;
 constexpr uint16_t kRoundTowardZero = 0x0C00;
 }  // namespace cw
 

@@ -300,7 +300,15 @@ TEST(ParseShortcutTest, RepeatedExponentsMatchTheDigitLoopWhateverFlagsStand) {
                       "1e-400",       "clear",        "3e-400",        "1e-2147483648", "1e-2147483648", "-0e-2147483648",
                       "12345e8192",   "12345e8192",   "1.5e4931",      "1.5e4931",      "clear",        "1.5e4931",
                       "0.1e2147483647", std::string(400, '9') + "e2147483647", "5e17",  "5e17",         "2e-5",
-                      "clear",        "2e-5",         "2e-5"};
+                      "clear",        "2e-5",         "2e-5",
+                      // Products the rounding store takes out of range, either sign, and beside the
+                      // bounds of the shortcut: 2^1024 = 1.797...59e308, 2^-1076 = 1.235e-324.
+                      "1e400",        "1e400",        "-1e400",        "-1e400",       "clear",        "-1e400",
+                      "1.8e308",      "1.7976931348623158e308", "-1.7976931348623158e308", "1.7976931348623157e308",
+                      "1e-400",       "-1e-400",      "-1e-400",       "1.2e-324",     "-1.2e-324",    "1.3e-324",
+                      "-1.3e-324",    "2.4703282292062328e-324", "-2.4703282292062328e-324", "4e-324", "1e-310",
+                      "clear",        "-1e-400",      "-1e-400",       "clear",        "-1e-400",      "1e-400",
+                      "clear",        "1e-400",       "-1e-400"};
     for (const uint16_t* words : {kMaskedWords, kUnmaskedWords}) {
         std::size_t count = words == kMaskedWords ? std::size(kMaskedWords) : std::size(kUnmaskedWords);
         for (std::size_t w = 0; w < count; ++w) {
