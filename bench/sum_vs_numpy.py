@@ -7,7 +7,8 @@ Time: SetFile + getSum + GetFile through the plug-in (libfuncplug.so, loaded wit
 numpy.fromstring(text, sep='|').sum() on the same bytes, in one process, the two alternating
 (their order swapped every round), for 10^6 values ddd.dddddd; then getSum over 10^7 values beside
 10^6. Medians and spreads (min..max) of the rounds, in wall-clock time and in the thread's CPU time
-(steadier on a loaded machine).
+(steadier on a loaded machine); the ratio of the sizes also as the median of each round's own
+ratio, whose two calls ran under much the same load.
 
 Memory: one getSum call over 10^6 and 10^7 values, each in a fresh process: the growth of its
 resident set from before the text was made to the peak (VmHWM), beside the bound
@@ -121,6 +122,9 @@ def main():
     print("10^7 values beside 10^6, %d interleaved rounds, ms (wall-clock | thread CPU):" % len(large))
     report("getSum 10^6", small)
     report("getSum 10^7", large)
+    print("  %-36s %8.2f | %8.2f   target <= 11" % (
+        "10^7 / 10^6, median of the rounds", statistics.median(l[0] / s[0] for l, s in zip(large, small)),
+        statistics.median(l[1] / s[1] for l, s in zip(large, small))))
     for what, pick in (("medians", statistics.median), ("minima, the least disturbed rounds", min)):
         print("  %-36s %8.2f | %8.2f   target <= 11" % (
             "10^7 / 10^6, " + what, pick(l[0] for l in large) / pick(s[0] for s in small),
