@@ -82,7 +82,9 @@ TEST_F(TextToFloatTest, OverflowIsSignalledAndInfiniteWhereMasked) {
         x87::fnclex();
         double v = numtext::TextToFloat(text);
         EXPECT_TRUE(x87::fnstsw() & x87::cw::kMaskOverflow) << text;
-        if (text[0] != '0') EXPECT_EQ(Bits(__builtin_inf()), Bits(v)) << text;
+        if (text[0] != '0') {
+            EXPECT_EQ(Bits(__builtin_inf()), Bits(v)) << text;
+        }
     }
 }
 

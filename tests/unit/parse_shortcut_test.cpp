@@ -142,7 +142,7 @@ TEST(ParseShortcutTest, IntegersAcrossTwoTo53MatchTheDigitLoop) {
     const uint16_t words[] = {0x027F, 0x0A7F, 0x127F, 0x137F};
     for (uint16_t word : words) {
         for (uint64_t n = 9007199254740930; n <= 9007199254741000; ++n) {
-            for (const std::string& text : {std::to_string(n), "-" + std::to_string(n)}) {
+            for (const std::string& text : {std::to_string(n), std::to_string(-static_cast<int64_t>(n))}) {
                 Parsed expected = ParseUnder(word, text, DigitByDigit);
                 Parsed actual = ParseUnder(word, text, numtext::TextToFloat);
                 ASSERT_EQ(0, std::memcmp(&expected.value, &actual.value, sizeof(double))) << "cw " << std::hex << word << ' ' << text;

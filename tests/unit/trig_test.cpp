@@ -24,7 +24,6 @@ constexpr Extended kBelowTwoTo63 = FromBits(0x403D, 0xFFFFFFFFFFFFFFFF);
 constexpr Extended kInfinity = FromBits(0x7FFF, 0x8000000000000000);
 
 using testing_support::kAllMasked;
-constexpr uint16_t kFlags = x87::cw::kMaskAll;
 constexpr uint16_t kInvalid = x87::cw::kMaskInvalid;
 constexpr uint16_t kZeroDivide = x87::cw::kMaskZeroDivide;
 constexpr uint16_t kOverflow = x87::cw::kMaskOverflow;
