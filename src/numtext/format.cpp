@@ -13,7 +13,6 @@ constexpr Extended kScaleUpBelow = 5000000000000.0L;     // 5e12
 constexpr Extended kScaleDownFrom = 10000000000000.0L;   // 1e13
 constexpr int64_t kFifteenDigits = 100000000000000;      // 1e14, the smallest 15-digit integer
 constexpr int kDigits = 15;
-constexpr Extended kInfinity = x87::FromBits(0x7FFF, 0x8000000000000000);
 
 // "00" to "99".
 struct DigitPairs {
@@ -59,7 +58,7 @@ std::size_t FloatToText(double v, char* out) {
     if (!(e < 0) && !(e > 0)) return Copy("0", out);
     bool negative = e < 0;
     e = x87::fabs(e);
-    if (e == kInfinity) return Copy(negative ? "-INF" : "INF", out);
+    if (e == x87::kInfinity) return Copy(negative ? "-INF" : "INF", out);
 
     int point = kDigits;  // the value is 0.d1...d15 * 10^point
     if (e < kScaleUpBelow) {

@@ -111,7 +111,6 @@ Extended TimesPower(Extended power, Extended r) {
 // assist; anything else goes through the store.
 constexpr uint16_t kBiasedTwoTo1024 = 0x3FFF + 1024;              // from here on it overflows
 constexpr uint16_t kBiasedBelowTwoToMinus1076 = 0x3FFF - 1077;    // up to here it underflows
-constexpr Extended kInfinity = x87::FromBits(0x7FFF, 0x8000000000000000);
 constexpr Extended kLargestDouble = x87::FromBits(0x43FE, 0xFFFFFFFFFFFFF800);      // 1.7976931348623157e308
 static_assert(kLargestDouble == DBL_MAX);
 
@@ -133,7 +132,7 @@ Extended ProductRoundedToDouble(Extended x, uint16_t control_word) {
             bool toward_own_infinity = rounding == (negative ? x87::cw::kRoundDown : x87::cw::kRoundUp);
             if (overflows) {
                 bool infinite = toward_own_infinity || rounding == x87::cw::kRoundToNearest;
-                Extended magnitude = infinite ? kInfinity : kLargestDouble;
+                Extended magnitude = infinite ? x87::kInfinity : kLargestDouble;
                 return negative ? -magnitude : magnitude;
             }
             // Rounded away from zero it is the smallest subnormal, a double whose loading may

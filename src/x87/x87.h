@@ -53,6 +53,8 @@ constexpr Extended FromBits(uint16_t sign_exponent, uint64_t significand) {
 constexpr uint16_t SignExponentOf(Extended x) { return std::bit_cast<detail::ExtendedBits>(x).sign_exponent; }
 constexpr uint64_t SignificandOf(Extended x) { return std::bit_cast<detail::ExtendedBits>(x).significand; }
 
+constexpr Extended kInfinity = FromBits(0x7FFF, 0x8000000000000000);  // +infinity
+
 // ---- arithmetic instructions --------------------------------------------------------------------
 
 // fsqrt: x -> sqrt(x). Invalid operation for x < 0.
