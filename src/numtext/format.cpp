@@ -1,5 +1,6 @@
 #include "numtext/format.h"
 
+#include <bit>
 #include <cstring>
 
 #include "x87/x87.h"
@@ -28,21 +29,32 @@ constexpr DigitPairs MakeDigitPairs() {
 }
 constexpr DigitPairs kDigitPairs = MakeDigitPairs();
 
-// The 15 decimal digits of d (10^14 <= d < 10^15), most significant first: a first part of 7 digits
-// and a second of 8, each taken two digits at a time, so that the two short chains of divisions
-// overlap instead of one long one.
-void FifteenDigits(uint64_t d, char* digits) {
-    uint32_t first = static_cast<uint32_t>(d / 100000000);
-    uint32_t second = static_cast<uint32_t>(d % 100000000);
-    for (int k = 13; k >= 7; k -= 2) {
-        std::memcpy(digits + k, kDigitPairs.chars + 2 * (second % 100), 2);
-        second /= 100;
+// Eight decimal digits of x < 10^8 as characters in one word, the first in the low byte, as they
+// lie in memory on this little-endian machine; taken two at a time.
+uint64_t EightDigits(uint32_t x) {
+    uint64_t word = 0;
+    for (int shift = 48; shift >= 0; shift -= 16) {
+        uint16_t pair;
+        std::memcpy(&pair, kDigitPairs.chars + 2 * (x % 100), 2);
+        word |= uint64_t{pair} << shift;
+        x /= 100;
     }
-    for (int k = 5; k >= 1; k -= 2) {
-        std::memcpy(digits + k, kDigitPairs.chars + 2 * (first % 100), 2);
-        first /= 100;
-    }
-    digits[0] = static_cast<char>('0' + first);
+    return word;
+}
+
+constexpr uint64_t kEightZeros = 0x3030303030303030;  // "00000000"
+
+// The 15 decimal digits of d (10^14 <= d < 10^15), most significant first, written to padded[1]
+// to padded[15] (padded[0] gets a '0'): two words of eight, whose chains of divisions overlap.
+// Returns how many '0' characters end them, at most 14 (the first digit is never 0), read from the
+// words themselves: the last digit of a word is its high byte.
+int FifteenDigits(uint64_t d, char* padded) {
+    uint64_t first = EightDigits(static_cast<uint32_t>(d / 100000000));  // '0' and 7 digits
+    uint64_t second = EightDigits(static_cast<uint32_t>(d % 100000000));
+    std::memcpy(padded, &first, 8);
+    std::memcpy(padded + 8, &second, 8);
+    if (second != kEightZeros) return std::countl_zero(second ^ kEightZeros) / 8;
+    return 8 + std::countl_zero(first ^ kEightZeros) / 8;
 }
 
 std::size_t Copy(const char* text, char* out) {
@@ -89,8 +101,9 @@ std::size_t FloatToText(double v, char* out) {
 
     // Room behind the digits for the fixed-size copies below, which carry a byte or two of slack
     // that the text overwrites or ends before.
-    char digits[kDigits + 1 + 16] = {};
-    FifteenDigits(static_cast<uint64_t>(d), digits);
+    char padded[1 + kDigits + 16] = {};
+    int zeros = FifteenDigits(static_cast<uint64_t>(d), padded);
+    const char* digits = padded + 1;
 
     char* p = out;
     if (negative) *p++ = '-';
@@ -100,24 +113,23 @@ std::size_t FloatToText(double v, char* out) {
         std::memset(p, '0', static_cast<std::size_t>(point - kDigits));
         p += point - kDigits;
     } else {
+        // Trailing zeros go, then the point if nothing follows it.
         if (point <= 0) {
             *p++ = '0';
             *p++ = '.';
             std::memset(p, '0', static_cast<std::size_t>(-point));
             p += -point;
             std::memcpy(p, digits, kDigits);
-            p += kDigits;
+            p += kDigits - zeros;  // the leading digit is never 0
         } else {
             // d1...dN, the point, d(N+1)...d15: the digits, then those after the point again, one
             // place on.
             std::memcpy(p, digits, 16);
             std::memcpy(p + point + 1, digits + point, 16);
             p[point] = '.';
-            p += kDigits + 1;
+            int fraction_digits = kDigits - point - zeros;
+            p += fraction_digits > 0 ? point + 1 + fraction_digits : point;
         }
-        // Trailing zeros go, then the point if nothing follows it; the leading digit is never 0.
-        while (p[-1] == '0') --p;
-        if (p[-1] == '.') --p;
     }
     *p = '\0';
     return static_cast<std::size_t>(p - out);
