@@ -264,6 +264,10 @@ double ReadNumber(const char*& p, const char* end, uint16_t control_word, char s
                     if (digits_after_point >= 0) ++digits_after_point;
                 }
                 r = DigitAfterPoint(r, static_cast<char>(c), w);
+                // A weight that has underflowed to zero stays zero, and each further digit adds
+                // a zero to R (the sign of a zero R kept), exactly and without a flag: go straight
+                // to the next point or exponent letter.
+                if (w == 0) p = NextPointOrExponent<kWithinField>(p + 1, end, separator) - 1;
             }
         } else if (c == 'E' || c == 'e') {
             const char* exponent_end = kWithinField ? FindSeparator(p + 1, end, separator) : end;

@@ -189,7 +189,8 @@ TEST(ParseShortcutTest, FieldReaderMatchesTakeFieldThenTextToFloat) {
         "",           "|",           "||",          "5",           "1|",          "|1",
         "1.5|2.5|",   "1.2.3|4",     "1.2.3",       "1e5|2",       "1e|2",        "1e-|2",
         "1e2.5|3|",   "-|-5",        " -5|-0",      "1,5|2",       "a|b|",        "0.1|0.7|6.02e23",
-        nines + "|1", nines + ".5|2", nines + "e-99999|1", "9e2147483647|1.5", "1e-2147483648|-0"};
+        nines + "|1", nines + ".5|2", nines + "e-99999|1", "9e2147483647|1.5", "1e-2147483648|-0",
+        "0." + nines + "|2.5|0." + nines + "e2|" + nines};
     std::mt19937_64 random(1251);
     for (int n = 0; n < 400; ++n) {
         std::string list;
@@ -252,6 +253,14 @@ TEST(ParseShortcutTest, OverflowedDigitsMatchTheDigitLoopUnderEveryWord) {
         "1.5e4931",
         "1.5e-4940",
         "12345e8192",
+        // Digits after a weight that has underflowed to zero, then what may end them.
+        "0." + std::string(400, '7'),
+        "-0." + std::string(400, '7'),
+        "0." + std::string(400, '7') + "e5",
+        "0." + std::string(400, '7') + "E-3",
+        "0." + std::string(400, '7') + ".25",
+        "1." + std::string(360, '0') + "9 x,|5",
+        "-0.0" + std::string(400, '0') + "1",  // negative zero under rounding down
     };
     for (const uint16_t* words : {kMaskedWords, kUnmaskedWords}) {
         std::size_t count = words == kMaskedWords ? std::size(kMaskedWords) : std::size(kUnmaskedWords);
