@@ -16,6 +16,7 @@ FUNCPLUG_CATALOGUE(FUNCPLUG_HOSTILE_BENCH_DECLARE)
 namespace {
 
 constexpr uint16_t kAllMasked = 0x137F;
+constexpr uint16_t kAllMaskedRoundingUp = 0x1B7F;
 
 class UnderWord {
 public:
@@ -35,11 +36,11 @@ private:
 // 100 MB of digits in one single-field argument: infinite after its 309th digit. The round trip
 // (SetFile, getEAbs, GetFile), beside the same text with a point after the first digit, whose
 // digits all take the step after the point.
-void BM_HundredMegabytesOfDigits(benchmark::State& state, bool point) {
+void BM_HundredMegabytesOfDigits(benchmark::State& state, bool point, uint16_t word_in_force) {
     std::string text(100 << 20, '0');
     for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('1' + i % 9);
     if (point) text[1] = '.';
-    UnderWord word(kAllMasked);
+    UnderWord word(word_in_force);
     for (auto _ : state) {
         SetFile(text.c_str());
         getEAbs();
@@ -47,8 +48,11 @@ void BM_HundredMegabytesOfDigits(benchmark::State& state, bool point) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
-BENCHMARK_CAPTURE(BM_HundredMegabytesOfDigits, before_the_point, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HundredMegabytesOfDigits, after_the_point, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HundredMegabytesOfDigits, before_the_point, false, kAllMasked)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HundredMegabytesOfDigits, after_the_point, true, kAllMasked)->Unit(benchmark::kMillisecond);
+// Rounding upward, the weight after the point stops at the smallest subnormal instead of zero.
+BENCHMARK_CAPTURE(BM_HundredMegabytesOfDigits, after_the_point_rounding_up, true, kAllMaskedRoundingUp)
+    ->Unit(benchmark::kMillisecond);
 
 std::string Fields(const char* field, int count) {
     std::string text;

@@ -237,6 +237,7 @@ double ReadNumber(const char*& p, const char* end, uint16_t control_word, char s
     Extended w = 1;  // weight of the next digit after the point
     const double* weights = nullptr;                 // made on the first digit after the point
     int digits_after_point = 0;                       // -1: the weights are not tabled
+    bool weight_settled = false;                      // the weight step gives W back unchanged
     if ((control_word & x87::cw::kMaskPrecision) == 0) digits_after_point = -1;
     for (; p < end; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
@@ -259,8 +260,13 @@ double ReadNumber(const char*& p, const char* end, uint16_t control_word, char s
                     weights = WeightsFor(control_word);
                     w = x87::RoundToDouble(w * kTenth);
                     digits_after_point = 1;
-                } else {
-                    w = x87::RoundToDouble(w * kTenth);
+                } else if (!weight_settled) {
+                    // A weight that the step gives back unchanged (the smallest subnormal, rounding
+                    // upward) is given back again with the flags its first return raised, at the
+                    // cost of a microcode assist each time: keep it instead.
+                    Extended next = x87::RoundToDouble(w * kTenth);
+                    weight_settled = next == w;
+                    w = next;
                     if (digits_after_point >= 0) ++digits_after_point;
                 }
                 r = DigitAfterPoint(r, static_cast<char>(c), w);

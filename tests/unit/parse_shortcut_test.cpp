@@ -261,6 +261,8 @@ TEST(ParseShortcutTest, OverflowedDigitsMatchTheDigitLoopUnderEveryWord) {
         "0." + std::string(400, '7') + ".25",
         "1." + std::string(360, '0') + "9 x,|5",
         "-0.0" + std::string(400, '0') + "1",  // negative zero under rounding down
+        "0." + std::string(360, '0') + "3" + std::string(40, '9'),  // a subnormal R
+        "7." + std::string(400, '1') + "e-2",
     };
     for (const uint16_t* words : {kMaskedWords, kUnmaskedWords}) {
         std::size_t count = words == kMaskedWords ? std::size(kMaskedWords) : std::size(kUnmaskedWords);
