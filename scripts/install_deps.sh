@@ -11,13 +11,13 @@ packages=("${native[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ $(dpkg-query -W -f='${Status}' "$p" 2>/dev/null) == "install ok installed" ]] || missing+=("$p")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 echo "installing: ${missing[*]}"
 sudo=""; [[ $(id -u) -eq 0 ]] || sudo=sudo
-if [[ "$want" == all ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+if [[ "$want" == all ]] && ! grep -qx i386 < <(dpkg --print-foreign-architectures); then
   $sudo dpkg --add-architecture i386
 fi
 $sudo apt-get update -qq

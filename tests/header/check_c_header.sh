@@ -19,7 +19,8 @@ check() {  # check NAME COMMAND...
 
 # A plug-in built with the sanitizers runs only in a host linked with GCC's sanitizer run-time first.
 sanitized=()
-ldd "$library" | grep -q libasan && sanitized=(-fsanitize=address,undefined)
+# (ldd read whole: with pipefail, grep -q quitting early would let ldd die of SIGPIPE and fail the test.)
+[[ $(ldd "$library") == *libasan* ]] && sanitized=(-fsanitize=address,undefined)
 for cc in gcc clang; do
   if ! command -v $cc > /dev/null; then skipped+=("$cc"); continue; fi
   if [[ ${#sanitized[@]} -gt 0 && $cc != gcc ]]; then

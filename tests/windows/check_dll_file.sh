@@ -13,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 "$@" list --names | tr -d '\r' > "$work/names.txt"
 /usr/bin/python3 "$(dirname "$0")/check_dlls.py" "$work/names.txt" "$dll"
 if grep -q FUNCPLUG_TEST "$dll"; then echo "FAIL $dll: carries the test build's switches"; exit 1; fi
-if "$objdump" -f "$dll" | grep -q 'file format pei-i386'; then
+if [[ $("$objdump" -f "$dll") == *'file format pei-i386'* ]]; then
   sse=$("$objdump" -d "$dll" | grep -cE '%xmm|%ymm' || true)
   if [[ $sse -ne 0 ]]; then echo "FAIL $dll: $sse instructions on SSE registers"; exit 1; fi
   echo "$dll: no SSE instruction"
