@@ -97,6 +97,10 @@ if(FUNCPLUG_NATIVE_ONLY_TESTS)
   list(JOIN FUNCPLUG_NATIVE_ONLY_TESTS ":" native_only)
   set(native_only_filter TEST_FILTER "-${native_only}")
 endif()
+# The unit tests' processes through run_test_program.sh, which runs again a program that Wine
+# ended before it ran (no output at all).
+set_target_properties(funcplug_tests PROPERTIES CROSSCOMPILING_EMULATOR
+  "${CMAKE_SOURCE_DIR}/tests/windows/run_test_program.sh;${CMAKE_CROSSCOMPILING_EMULATOR}")
 gtest_discover_tests(funcplug_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 ${native_only_filter}
   PROPERTIES FIXTURES_REQUIRED wine_prefix)
 
