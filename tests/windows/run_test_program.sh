@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a test program under Wine (the command line, emulator first) and passes on its output and
-# status. Now and then on a loaded machine Wine ends a program before any of its code has run: a
+# status. Now and then on a loaded machine Wine ends a program, it seems before its code has run: a
 # failing status after a few milliseconds, and not a byte of output. The test program writes its
 # output unbuffered and prints before it tests anything, so silence with a failure is that start-up
 # failure and never a test's own: the program is then run once more, and the first status is
